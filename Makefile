@@ -1,0 +1,41 @@
+# Quelta: the two commands a newcomer needs are `make run` and `make test`.
+HOME_DEMO ?= $(CURDIR)/demo
+CMAKE ?= cmake
+
+.PHONY: all bootstrap build build-asan run test test-dev test-asan bench clean format
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+build: bootstrap
+	@$(CMAKE) --preset dev >/dev/null
+	@$(CMAKE) --build --preset dev
+
+build-asan: bootstrap
+	@$(CMAKE) --preset asan >/dev/null
+	@$(CMAKE) --build --preset asan
+
+run: build
+	@bash scripts/run-demo "$(HOME_DEMO)"
+
+test-dev: build
+	@ctest --preset dev
+
+test-asan: build-asan
+	@ctest --preset asan
+
+# Both runs: the plain build and the sanitizer build of every test.
+test: test-dev test-asan
+
+bench: bootstrap
+	@$(CMAKE) --preset release >/dev/null
+	@$(CMAKE) --build --preset release
+	@bash scripts/run-benchmarks build/release
+
+format:
+	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quelta::cli {
+
+// One verb of quelta-cli. Each verb lives in its own file and registers
+// itself, so adding a verb touches no shared table.
+struct Verbo
+{
+    QString nome;
+    QString uso;   // one usage line, shown by `quelta-cli help`
+    int (*executa)(const QStringList& argumentos); // arguments after the verb; returns the exit code
+};
+
+void registra(const Verbo& verbo);
+const QList<Verbo>& verbos();
+
+struct Registrador
+{
+    explicit Registrador(const Verbo& verbo) { registra(verbo); }
+};
+
+// Exit code for bad arguments.
+inline constexpr int SaidaUso = 2;
+
+} // namespace quelta::cli

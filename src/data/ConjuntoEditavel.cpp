@@ -1,0 +1,153 @@
+#include "data/ConjuntoEditavel.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace quelta {
+
+int ConjuntoEditavel::indice(const QString& campo) const
+{
+    for (int i = 0; i < m_campos.size(); ++i)
+        if (m_campos.at(i).compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant ConjuntoEditavel::valor(int linha, const QString& campo) const
+{
+    const int c = indice(campo);
+    if (linha < 0 || linha >= m_linhas.size() || c < 0)
+        return QVariant();
+    return m_linhas.at(linha).valores.at(c);
+}
+
+void ConjuntoEditavel::define(int linha, const QString& campo, const QVariant& valor)
+{
+    const int c = indice(campo);
+    if (c < 0) {
+        m_erroCampo = campo;
+        return;
+    }
+    if (linha < 0 || linha >= m_linhas.size())
+        return;
+    Linha& l = m_linhas[linha];
+    l.valores[c] = valor;
+    l.alterados[c] = true;
+    if (l.estado == Estado::Intacta)
+        l.estado = Estado::Alterada;
+}
+
+int ConjuntoEditavel::adiciona()
+{
+    Linha l;
+    l.valores = QVariantList(m_campos.size());
+    l.alterados = QList<bool>(m_campos.size(), false);
+    l.estado = Estado::Nova;
+    m_linhas.append(std::move(l));
+    return int(m_linhas.size()) - 1;
+}
+
+void ConjuntoEditavel::remove(int linha)
+{
+    if (linha < 0 || linha >= m_linhas.size())
+        return;
+    Linha& l = m_linhas[linha];
+    if (l.estado == Estado::Nova)
+        m_linhas.removeAt(linha);
+    else
+        l.estado = Estado::Removida;
+}
+
+bool ConjuntoEditavel::pendente() const
+{
+    for (const Linha& l : m_linhas)
+        if (l.estado != Estado::Intacta)
+            return true;
+    return false;
+}
+
+ErroBanco ConjuntoEditavel::grava()
+{
+    if (!m_banco)
+        return ErroBanco::generico(QStringLiteral("Conjunto de registros não aberto."));
+    if (!m_erroCampo.isEmpty())
+        return ErroBanco::generico(QStringLiteral("Campo inexistente em %1: %2").arg(m_tabela, m_erroCampo));
+    if (!pendente())
+        return {};
+    QSqlDatabase db = m_banco->db(m_conexao);
+    // Inside a caller's transaction the batch simply joins it.
+    const bool propria = db.transaction();
+    auto falha = [&](const QSqlQuery& q) {
+        const ErroBanco e = ErroBanco::de(q.lastError());
+        if (propria)
+            db.rollback();
+        return e;
+    };
+    QList<qint64> novosIds;
+    for (Linha& l : m_linhas) {
+        QSqlQuery q(db);
+        switch (l.estado) {
+        case Estado::Intacta:
+            continue;
+        case Estado::Removida:
+            q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_tabela));
+            q.addBindValue(l.rowid);
+            break;
+        case Estado::Alterada: {
+            QStringList sets;
+            QVariantList valores;
+            for (int i = 0; i < m_campos.size(); ++i)
+                if (l.alterados.at(i)) {
+                    sets << m_campos.at(i) + QStringLiteral(" = ?");
+                    valores << l.valores.at(i);
+                }
+            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_tabela, sets.join(QStringLiteral(", "))));
+            for (const QVariant& v : valores)
+                q.addBindValue(v);
+            q.addBindValue(l.rowid);
+            break;
+        }
+        case Estado::Nova: {
+            QStringList cols;
+            QStringList marcas;
+            QVariantList valores;
+            for (int i = 0; i < m_campos.size(); ++i)
+                if (l.alterados.at(i)) {
+                    cols << m_campos.at(i);
+                    marcas << QStringLiteral("?");
+                    valores << l.valores.at(i);
+                }
+            if (cols.isEmpty())
+                q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela));
+            else
+                q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+            for (const QVariant& v : valores)
+                q.addBindValue(v);
+            break;
+        }
+        }
+        if (!q.exec())
+            return falha(q);
+        if (l.estado == Estado::Nova)
+            l.rowid = q.lastInsertId().toLongLong();
+    }
+    if (propria && !db.commit()) {
+        const ErroBanco e = ErroBanco::de(db.lastError());
+        db.rollback();
+        return e;
+    }
+    // Only once everything is stored do the rows become clean.
+    for (int i = int(m_linhas.size()) - 1; i >= 0; --i) {
+        Linha& l = m_linhas[i];
+        if (l.estado == Estado::Removida) {
+            m_linhas.removeAt(i);
+            continue;
+        }
+        l.estado = Estado::Intacta;
+        l.alterados.fill(false);
+    }
+    return {};
+}
+
+} // namespace quelta

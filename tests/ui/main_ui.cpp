@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("QueltaTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("QueltaTests"));
+    return RUN_ALL_TESTS();
+}
