@@ -66,6 +66,12 @@ QSqlDatabase Banco::db(Conexao c) const
     return QSqlDatabase::database(nomeConexao(c), false);
 }
 
+void Banco::defineEspera(int milissegundos, Conexao c)
+{
+    QSqlQuery q(db(c));
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, milissegundos)));
+}
+
 bool Banco::aberto() const
 {
     return m_aberto;

@@ -39,6 +39,8 @@ public:
     bool aberto() const;
     const QString& arquivo() const { return m_arquivo; }
     QSqlDatabase db(Conexao c = Conexao::Principal) const;
+    // How long a statement on `c` waits for a lock held elsewhere before failing.
+    void defineEspera(int milissegundos, Conexao c);
 
     // Read-only snapshot of a query.
     ErroBanco consulta(const QString& sql, const QVariantList& parametros, Registros* saida,

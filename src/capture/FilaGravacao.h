@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/Banco.h"
+#include "data/TrataErro.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace quelta::captura {
+
+// One call ready to be stored, with what must happen once it is stored.
+struct ChamadaPendente
+{
+    bool entrada = false; // chament when true, chamsai otherwise
+    QVariantList valores; // in the order of FilaGravacao::colunas(entrada)
+    // An extension to register under department 99999 with the call, when it
+    // had no tarrams row at recording time.
+    QVariant ramalNovo;
+    std::function<void()> aoGravar; // panel line, alarm time, integration line
+};
+
+// The recorder's writes. A call is stored and committed before the next record
+// is taken; when the database refuses (a lock held by another program, a full
+// disk) the call is kept here in arrival order and tried again on every tick,
+// so a call is never lost. The error goes to the program log once per outage.
+class FilaGravacao
+{
+public:
+    FilaGravacao(Banco& banco, RelatorErros* relator = nullptr);
+    ~FilaGravacao();
+    FilaGravacao(const FilaGravacao&) = delete;
+    FilaGravacao& operator=(const FilaGravacao&) = delete;
+
+    static const QStringList& colunas(bool entrada);
+
+    // Live: stores at once, unless earlier calls are still waiting (then it
+    // waits behind them for the next tick). Bulk: commits every `lote` calls.
+    void acrescenta(ChamadaPendente chamada);
+    // The tick's retry; true when nothing is left waiting.
+    bool tenta();
+    // Commits what a bulk run holds; true when nothing is left waiting.
+    bool conclui();
+
+    // 0 stores each call in its own transaction; above 0 groups that many.
+    void defineLote(int lote) { m_lote = lote; }
+    int lote() const { return m_lote; }
+    int pendentes() const { return int(m_fila.size()); }
+    qint64 gravadas() const { return m_gravadas; }
+    const QString& ultimoErro() const { return m_ultimoErro; }
+
+private:
+    bool descarrega();
+    ErroBanco insere(const ChamadaPendente& c);
+
+    Banco& m_banco;
+    RelatorErros* m_relator;
+    QList<ChamadaPendente> m_fila;
+    int m_lote = 0;
+    bool m_emFalha = false;
+    qint64 m_gravadas = 0;
+    QString m_ultimoErro;
+};
+
+} // namespace quelta::captura
