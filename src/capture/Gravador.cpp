@@ -1,0 +1,222 @@
+#include "capture/Gravador.h"
+
+#include "data/Valores.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace quelta::captura {
+
+namespace {
+
+// A whole number read from a text field; null when it is not one, so a
+// malformed trunk never stops a call from being stored.
+QVariant inteiroOuNulo(const QString& texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+} // namespace
+
+QString prefixoCategoria(const QString& tipo)
+{
+    static const QString internacional = QStringLiteral("INAT");
+    static const QString local = QStringLiteral("1X43");
+    static const QString ddd = QStringLiteral("DLR6");
+    if (tipo.size() != 1)
+        return QString();
+    if (internacional.contains(tipo))
+        return QStringLiteral("I");
+    if (local.contains(tipo))
+        return QStringLiteral("L");
+    if (ddd.contains(tipo))
+        return QStringLiteral("D");
+    if (tipo == QLatin1String("5"))
+        return QStringLiteral("C");
+    return QString();
+}
+
+Money aplicaAcrescimo(Money custo, int percentual)
+{
+    if (percentual > 0)
+        custo = Money::fromUnits(divideArredondandoPar(custo.units() * (100 + percentual), 100));
+    return custo.truncadoCentavos();
+}
+
+GravadorChamadas::GravadorChamadas(Banco& banco, const ConfigAtiva& config, Precificador& precificador,
+                                   FilaGravacao& fila, PainelLigacoes* painel, const Relogio& relogio)
+    : m_banco(banco), m_config(config), m_precificador(precificador), m_fila(fila), m_painel(painel),
+      m_relogio(relogio)
+{
+}
+
+int GravadorChamadas::numlEmpresa()
+{
+    QSqlQuery* q =
+        m_banco.preparada(QStringLiteral("SELECT NUML FROM empresa"), nullptr, Banco::Conexao::Chamadas);
+    if (!q || !q->exec() || !q->next())
+        return 0;
+    return q->value(0).toInt();
+}
+
+GravadorChamadas::Departamento GravadorChamadas::departamentoDoRamal(const QString& ramal)
+{
+    // Read on the recorder's own connection, so an extension registered by a
+    // call of the current group of writes is seen before it is committed.
+    Departamento d;
+    bool ok = false;
+    const qlonglong numero = ramal.trimmed().toLongLong(&ok);
+    if (!ok)
+        return d;
+    QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT SETOR, SIGILO FROM tarrams WHERE RAMAL = ?"),
+                                     nullptr, Banco::Conexao::Chamadas);
+    if (!q)
+        return d;
+    q->addBindValue(numero);
+    if (!q->exec() || !q->next())
+        return d;
+    d.achou = true;
+    d.setor = q->value(0).toInt();
+    const QVariant sigilo = q->value(1);
+    d.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
+    return d;
+}
+
+bool GravadorChamadas::aplicaMinimos(int setor, const QString& tipo, int duracao, const Money& custo,
+                                     int* acrescimo)
+{
+    const QString p = prefixoCategoria(tipo);
+    if (p.isEmpty())
+        return true;
+    static const QHash<QString, QString> habilita = {{QStringLiteral("I"), QStringLiteral("DDI")},
+                                                     {QStringLiteral("L"), QStringLiteral("LOCAL")},
+                                                     {QStringLiteral("D"), QStringLiteral("DDD")},
+                                                     {QStringLiteral("C"), QStringLiteral("CELULAR")}};
+    const QString sql =
+        QStringLiteral("SELECT %1, %2DUR_MIN, %2VAL_MIN, %2TAXA FROM tarsetor WHERE SETOR = ?")
+            .arg(habilita.value(p), p);
+    QSqlQuery* q = m_banco.preparada(sql, nullptr, Banco::Conexao::Chamadas);
+    if (!q)
+        return true;
+    q->addBindValue(setor);
+    if (!q->exec() || !q->next())
+        return true;
+    if (q->value(0).toInt() != 1)
+        return true;
+    const qint64 duracaoMinima = q->value(1).toLongLong();
+    const Money valorMinimo = Money::fromVariant(q->value(2));
+    if (duracao < duracaoMinima || custo < valorMinimo)
+        return false;
+    // The surcharge is a whole percentage.
+    const qint64 taxa = divideArredondandoPar(Money::fromVariant(q->value(3)).units(), Money::Escala);
+    *acrescimo = taxa > 0 ? int(qMin<qint64>(taxa, 100000)) : 0;
+    return true;
+}
+
+void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
+{
+    ++m_recebidas;
+    const bool entrada = c.entrada();
+    EstadoMotor& estado = m_precificador.estado();
+
+    // Engine inputs.
+    estado.ValorChamada = Money();
+    m_precificador.preparaOrigem();
+    const int numlCasa = numlEmpresa();
+    if (entrada) {
+        estado.NumlDestino = numlCasa;
+        estado.TipoChamada = QStringLiteral("E");
+    }
+
+    // Pricing.
+    const QString numero = c.telefone.trimmed();
+    if (numero != QLatin1String("0") && (!entrada || numero.size() > 6))
+        m_precificador.TarifaChamada(numero, c.data, c.hora, c.duracao);
+
+    Money custo = estado.ValorChamada;
+    const QString tipo = estado.TipoChamada;
+    const Departamento dep = departamentoDoRamal(c.ramal);
+
+    // Department minimums and surcharge, outgoing calls only.
+    int acrescimo = 0;
+    if (!entrada && dep.achou && !aplicaMinimos(dep.setor, tipo, c.duracao, custo, &acrescimo)) {
+        ++m_descartadas;
+        return;
+    }
+    custo = aplicaAcrescimo(custo, acrescimo);
+
+    ChamadaRegistrada r;
+    r.chamada = c;
+    r.custo = custo;
+    r.tipo = tipo;
+    r.numl = estado.NumlDestino;
+
+    // Carrier of an outgoing call: the digits dialled after "00" or "0", the
+    // national carrier for special services, the local carrier otherwise.
+    if (!entrada) {
+        if (numero.startsWith(QLatin1String("00")))
+            r.operadora = inteiroOuNulo(numero.mid(2, 2));
+        else if (numero.startsWith(QLatin1Char('0')))
+            r.operadora = tipo == QLatin1String("P") ? inteiroOuNulo(m_config.prestadoraNacional)
+                                                     : inteiroOuNulo(numero.mid(1, 2));
+        else
+            r.operadora = estado.PrestadoraLocal;
+    }
+
+    const int categoria = categoriaPainel(c.telefoneBruto);
+    const bool sigilo = dep.sigilo != QLatin1String("0") && !dep.sigilo.isEmpty();
+    r.nome = m_precificador.NomeDestino(estado.NumlDestino, tipo, c.telefone, c.sentido);
+    r.setor = dep.achou ? dep.setor : 99999;
+
+    if (m_visualiza) {
+        LinhaDetalhada l;
+        l.ramal = c.ramal;
+        l.hora = c.hora;
+        l.tronco = c.tronco;
+        l.numero = textoNumeroPainel(c.telefone, sigilo);
+        l.duracao = c.duracao;
+        l.custo = custo;
+        l.nome = textoNomePainel(r.nome, sigilo);
+        r.linhaPainel = linhaDetalhada(l);
+    } else {
+        r.linhaPainel = linhaResumo(entrada, categoria, m_relogio.agora());
+    }
+    r.lista = entrada ? ListaPainel::Recebidas : listaDaCategoria(categoria);
+
+    // An incoming call carries a price only under a fixed route.
+    r.custoGravado = entrada && !m_config.layout.rotaFixaSaida() ? Money() : custo;
+
+    ChamadaPendente p;
+    p.entrada = entrada;
+    QString telefone = c.telefone;
+    if (entrada && telefone.trimmed().isEmpty())
+        telefone = QStringLiteral("0");
+    p.valores = {inteiroOuNulo(c.ramal),
+                 c.dataValor.isValid() ? QVariant(DataParaBanco(c.dataValor)) : QVariant(),
+                 c.hora,
+                 c.duracao,
+                 telefone,
+                 inteiroOuNulo(c.tronco),
+                 r.setor,
+                 r.nome,
+                 r.custoGravado.toVariant(),
+                 r.numl,
+                 tipo,
+                 m_config.layout.senha.presente() ? QVariant(c.senha) : QVariant()};
+    if (!entrada)
+        p.valores << r.operadora;
+    if (!dep.achou)
+        p.ramalNovo = inteiroOuNulo(c.ramal);
+    p.aoGravar = [this, r = std::move(r)] {
+        if (m_painel)
+            m_painel->acrescenta(r.lista, r.linhaPainel);
+        m_ultimoRegistro = m_relogio.agora().time();
+        if (aoGravar)
+            aoGravar(r);
+    };
+    m_fila.acrescenta(std::move(p));
+}
+
+} // namespace quelta::captura

@@ -1,0 +1,252 @@
+#include "capture/Gravador.h"
+#include "support/BancoTeste.h"
+
+#include <QHash>
+
+using namespace quelta;
+using namespace quelta::captura;
+
+namespace {
+
+// The engine's answers fixed per number, so each case says exactly what was priced.
+class PrecificadorFixo : public Precificador
+{
+public:
+    struct Resposta
+    {
+        Money valor;
+        QString tipo;
+        int numl = 0;
+    };
+    void preparaOrigem() override {}
+    EstadoMotor& estado() override { return m_estado; }
+    void TarifaChamada(const QString& numero, const QString&, const QString&, qint64) override
+    {
+        tarifados << numero;
+        const Resposta r = respostas.value(numero);
+        m_estado.ValorChamada = r.valor;
+        m_estado.TipoChamada = r.tipo;
+        m_estado.NumlDestino = r.numl;
+    }
+    QString NomeDestino(int numl, const QString& tipo, const QString&, const QString&) override
+    {
+        return QStringLiteral("DESTINO %1 %2").arg(numl).arg(tipo);
+    }
+
+    QHash<QString, Resposta> respostas;
+    QStringList tarifados;
+    EstadoMotor m_estado;
+};
+
+ChamadaEmCurso chamada(const QString& ramal, const QString& telefone, int duracao, bool entrada = false)
+{
+    ChamadaEmCurso c;
+    c.ramal = ramal;
+    c.tronco = QStringLiteral("3");
+    c.telefone = telefone;
+    c.telefoneBruto = telefone;
+    c.data = QStringLiteral("13/12/26");
+    c.dataValor = QDate(2026, 12, 13);
+    c.hora = QStringLiteral("1030");
+    c.duracao = duracao;
+    c.sentido = entrada ? QStringLiteral("E") : QStringLiteral("S");
+    return c;
+}
+
+} // namespace
+
+class GravadorTest : public teste::BancoTeste
+{
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        sql(QStringLiteral("UPDATE empresa SET NUML = 7000"));
+        // Department 10: local calls need 12 s and 0.10; mobile calls carry 10 %.
+        sql(QStringLiteral(
+            "INSERT INTO tarsetor (SETOR, NOME, LTAXA, LVAL_MIN, LDUR_MIN, LOCAL, CTAXA, CVAL_MIN,"
+            " CDUR_MIN, CELULAR, DTAXA, DVAL_MIN, DDUR_MIN, DDD, ITAXA, IVAL_MIN, IDUR_MIN, DDI)"
+            " VALUES (10, 'VENDAS', 0, 0.10, 12, 1, 10, 0, 0, 1, 0, 0, 30, 0, 0, 0, 0, 1)"));
+        sql(QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR, SIGILO) VALUES (2001, 'ANA', 10, 0),"
+                           " (2002, 'DIRETORIA', 10, 1)"));
+        config.prestadoraNacional = QStringLiteral("15");
+        motor.respostas.insert(QStringLiteral("33334444"),
+                               {Money::fromUnits(3500), QStringLiteral("1"), 7000});
+        motor.respostas.insert(QStringLiteral("987654321"),
+                               {Money::fromUnits(12345), QStringLiteral("5"), 7000});
+        motor.respostas.insert(QStringLiteral("0021551234567"),
+                               {Money::fromUnits(45678), QStringLiteral("I"), 8055});
+        motor.respostas.insert(QStringLiteral("08001234567"), {Money(), QStringLiteral("P"), 9995});
+        motor.respostas.insert(QStringLiteral("0152133334444"),
+                               {Money::fromUnits(9999), QStringLiteral("D"), 6001});
+        motor.m_estado.PrestadoraLocal = 15;
+    }
+
+    Registros linhas(const char* tabela)
+    {
+        Registros r;
+        EXPECT_TRUE(
+            banco
+                .consulta(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(tabela)), {},
+                          &r)
+                .ok());
+        return r;
+    }
+
+    ConfigAtiva config;
+    PrecificadorFixo motor;
+    FilaGravacao fila{banco};
+    PainelLigacoes painel;
+    RelogioFixo relogio{QDateTime(QDate(2026, 12, 13), QTime(10, 31, 5))};
+    GravadorChamadas gravador{banco, config, motor, fila, &painel, relogio};
+};
+
+TEST_F(GravadorTest, DepartmentMinimumDurationDropsShorterCalls)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 11));
+    EXPECT_EQ(linhas("chamsai").contagem(), 0);
+    EXPECT_TRUE(painel.lista(ListaPainel::Locais).isEmpty());
+    EXPECT_FALSE(gravador.ultimoRegistro().isValid());
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 12));
+    EXPECT_EQ(linhas("chamsai").contagem(), 1);
+    EXPECT_EQ(painel.lista(ListaPainel::Locais).size(), 1);
+    EXPECT_EQ(gravador.descartadas(), 1);
+    EXPECT_EQ(gravador.ultimoRegistro(), QTime(10, 31, 5));
+}
+
+TEST_F(GravadorTest, SurchargeIsAppliedThenTruncatedToCents)
+{
+    EXPECT_EQ(aplicaAcrescimo(Money::fromUnits(12345), 10), Money::fromUnits(13500));
+    EXPECT_EQ(aplicaAcrescimo(Money::fromUnits(12399), 0), Money::fromUnits(12300));
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("987654321"), 40));
+    const Registros r = linhas("chamsai");
+    ASSERT_EQ(r.contagem(), 1);
+    EXPECT_DOUBLE_EQ(r.valor(0, QStringLiteral("CUSTO")).toDouble(), 1.35);
+    EXPECT_EQ(r.valor(0, QStringLiteral("TIPO")).toString(), QStringLiteral("5"));
+    ASSERT_EQ(painel.lista(ListaPainel::Atendidas).size(), 1);
+    EXPECT_EQ(
+        painel.lista(ListaPainel::Atendidas).first(),
+        QStringLiteral("2001  10:30 TRC:03 Tel: 987654321           Dur: 00040s $    1,35 DESTINO 7000 5"));
+}
+
+TEST_F(GravadorTest, IncomingCallWithoutNumberIsStoredUnpriced)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("0"), 75, true));
+    EXPECT_TRUE(motor.tarifados.isEmpty());
+    const Registros r = linhas("chament");
+    ASSERT_EQ(r.contagem(), 1);
+    EXPECT_EQ(r.valor(0, QStringLiteral("TELEFONE")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(r.valor(0, QStringLiteral("TIPO")).toString(), QStringLiteral("E"));
+    EXPECT_EQ(r.valor(0, QStringLiteral("NUML")).toInt(), 7000);
+    EXPECT_EQ(r.valor(0, QStringLiteral("DATA")).toString(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(r.valor(0, QStringLiteral("HORA")).toString(), QStringLiteral("1030"));
+    EXPECT_EQ(r.valor(0, QStringLiteral("DURACAO")).toInt(), 75);
+    EXPECT_EQ(r.valor(0, QStringLiteral("TRONCO")).toInt(), 3);
+    EXPECT_EQ(r.valor(0, QStringLiteral("SETOR")).toInt(), 10);
+    EXPECT_DOUBLE_EQ(r.valor(0, QStringLiteral("CUSTO")).toDouble(), 0.0);
+    EXPECT_TRUE(r.valor(0, QStringLiteral("SENHA")).isNull());
+    EXPECT_EQ(painel.lista(ListaPainel::Recebidas).size(), 1);
+    EXPECT_EQ(linhas("chamsai").contagem(), 0);
+}
+
+TEST_F(GravadorTest, IncomingCallsArePricedOnlyWhenLongAndCostOnlyUnderAFixedRoute)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("333444"), 60, true));
+    EXPECT_TRUE(motor.tarifados.isEmpty());
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 60, true));
+    config.layout.rotaFixa = QLatin1Char('A');
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 60, true));
+    EXPECT_EQ(motor.tarifados.size(), 2);
+    const Registros r = linhas("chament");
+    ASSERT_EQ(r.contagem(), 3);
+    EXPECT_DOUBLE_EQ(r.valor(1, QStringLiteral("CUSTO")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(r.valor(2, QStringLiteral("CUSTO")).toDouble(), 0.35);
+    // The panel shows the price either way.
+    EXPECT_TRUE(painel.lista(ListaPainel::Recebidas).at(1).contains(QStringLiteral("$    0,35")));
+}
+
+TEST_F(GravadorTest, UnregisteredExtensionIsStoredUnder99999AndRegistered)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("3050"), QStringLiteral("33334444"), 5));
+    gravador.chamadaCompleta(chamada(QStringLiteral("3050"), QStringLiteral("33334444"), 6));
+    const Registros r = linhas("chamsai");
+    ASSERT_EQ(r.contagem(), 2);
+    EXPECT_EQ(r.valor(0, QStringLiteral("SETOR")).toInt(), 99999);
+    Registros ram;
+    ASSERT_TRUE(
+        banco.consulta(QStringLiteral("SELECT NOME, SETOR FROM tarrams WHERE RAMAL = 3050"), {}, &ram).ok());
+    ASSERT_EQ(ram.contagem(), 1);
+    EXPECT_EQ(ram.valor(0, QStringLiteral("NOME")).toString(), QStringLiteral("Ramal não Cadastrado"));
+    EXPECT_EQ(ram.valor(0, QStringLiteral("SETOR")).toInt(), 99999);
+}
+
+TEST_F(GravadorTest, SecretExtensionIsMaskedLiveButNotOnRefresh)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("2002"), QStringLiteral("33334444"), 60));
+    ASSERT_EQ(painel.lista(ListaPainel::Locais).size(), 1);
+    const QString ao_vivo = painel.lista(ListaPainel::Locais).first();
+    EXPECT_TRUE(ao_vivo.contains(QStringLiteral("Tel: ****4444            Dur:"))) << ao_vivo.toStdString();
+    EXPECT_TRUE(ao_vivo.endsWith(QStringLiteral(" ###############")));
+
+    ASSERT_TRUE(painel.AtualizaPainel(banco, QDate(2026, 12, 13)).ok());
+    ASSERT_EQ(painel.lista(ListaPainel::Locais).size(), 1);
+    const QString depois = painel.lista(ListaPainel::Locais).first();
+    EXPECT_EQ(
+        depois,
+        QStringLiteral("2002  10:30 TRC:03 Tel: 33334444            Dur: 00060s $    0,35 DESTINO 7000 1"));
+}
+
+TEST_F(GravadorTest, CarrierCodeFollowsTheDialledPrefix)
+{
+    struct Caso
+    {
+        const char* numero;
+        int operadora;
+        ListaPainel lista;
+    };
+    const Caso casos[] = {
+        {"0021551234567", 21, ListaPainel::DDI},
+        {"08001234567", 15, ListaPainel::DDD}, // special service: the national carrier
+        {"0152133334444", 15, ListaPainel::DDD},
+        {"33334444", 15, ListaPainel::Locais}, // local: the engine's local carrier
+    };
+    config.prestadoraNacional = QStringLiteral("31");
+    for (const Caso& c : casos)
+        gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QString::fromLatin1(c.numero), 60));
+    const Registros r = linhas("chamsai");
+    ASSERT_EQ(r.contagem(), 4);
+    EXPECT_EQ(r.valor(0, QStringLiteral("CD_OPERADORA")).toInt(), 21);
+    EXPECT_EQ(r.valor(1, QStringLiteral("CD_OPERADORA")).toInt(), 31);
+    EXPECT_EQ(r.valor(2, QStringLiteral("CD_OPERADORA")).toInt(), 15);
+    EXPECT_EQ(r.valor(3, QStringLiteral("CD_OPERADORA")).toInt(), 15);
+    EXPECT_EQ(painel.lista(ListaPainel::DDI).size(), 1);
+    EXPECT_EQ(painel.lista(ListaPainel::DDD).size(), 2);
+}
+
+TEST_F(GravadorTest, SummaryLinesWithoutTheViewingRight)
+{
+    gravador.defineVisualiza(false);
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("0021551234567"), 60));
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("0"), 60, true));
+    EXPECT_EQ(painel.lista(ListaPainel::DDI).value(0),
+              QStringLiteral("Ligação DDI efetuada em 13/12/2026 as 10:31:05"));
+    EXPECT_EQ(painel.lista(ListaPainel::Recebidas).value(0),
+              QStringLiteral("Ligação recebida em 13/12/2026 as 10:31:05"));
+}
+
+TEST(PainelTextos, CategoryAndNumberTexts)
+{
+    struct Caso
+    {
+        const char* bruto;
+        int categoria;
+    };
+    for (const Caso& c : {Caso{"0055119999", 3}, Caso{"01133334444", 2}, Caso{"33334444", 1},
+                          Caso{"987654321", 5}, Caso{"", 1}, Caso{"7123", 5}})
+        EXPECT_EQ(categoriaPainel(QString::fromLatin1(c.bruto)), c.categoria) << c.bruto;
+    EXPECT_EQ(textoNumeroPainel(QStringLiteral("1234567890123456789012345"), false),
+              QStringLiteral("1234567890123456789"));
+    EXPECT_EQ(textoNumeroPainel(QStringLiteral("1234567890123456789012345"), true),
+              QStringLiteral("****5678901234567890123"));
+    EXPECT_EQ(textoNumeroPainel(QStringLiteral("190"), true), QStringLiteral("****               "));
+}
