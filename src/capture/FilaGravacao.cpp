@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace quelta::captura {
 
@@ -58,6 +59,13 @@ bool FilaGravacao::conclui()
 {
     if (!m_fila.isEmpty())
         descarrega();
+    return m_fila.isEmpty();
+}
+
+bool FilaGravacao::esvazia(int segundos)
+{
+    for (int i = 0; !conclui() && i < segundos; ++i)
+        QThread::sleep(1);
     return m_fila.isEmpty();
 }
 

@@ -44,6 +44,10 @@ public:
     // Commits what a bulk run holds; true when nothing is left waiting.
     bool conclui();
 
+    // At the end of a run: tries for up to `segundos` before giving up (the
+    // calls then stay here and the caller must say so).
+    bool esvazia(int segundos);
+
     // 0 stores each call in its own transaction; above 0 groups that many.
     void defineLote(int lote) { m_lote = lote; }
     int lote() const { return m_lote; }

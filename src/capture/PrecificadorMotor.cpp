@@ -1,0 +1,22 @@
+#include "capture/Gravador.h"
+
+namespace quelta::captura {
+
+void PrecificadorMotor::preparaOrigem()
+{
+    m_motor.preparaEntradas();
+}
+
+void PrecificadorMotor::TarifaChamada(const QString& numero, const QString& data, const QString& hora,
+                                      qint64 duracao)
+{
+    m_motor.TarifaChamada(numero, data, hora, duracao);
+}
+
+QString PrecificadorMotor::NomeDestino(int numl, const QString& tipo, const QString& numero,
+                                       const QString& sentido)
+{
+    return m_motor.NomeDestino(numl, tipo, numero, sentido);
+}
+
+} // namespace quelta::captura

@@ -1,0 +1,91 @@
+#include "capture/SessaoCaptura.h"
+
+namespace quelta::captura {
+
+SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, QObject* pai)
+    : QObject(pai), m_ambiente(ambiente), m_barra(barra), m_motor(ambiente.banco()), m_precificador(m_motor),
+      m_fila(ambiente.banco(), &ambiente.erros()),
+      m_gravador(ambiente.banco(), m_config, m_precificador, m_fila, &m_painel, ambiente.relogio()),
+      m_montador(m_config, &ambiente.banco(), m_gravador, ambiente.relogio()), m_recepcao(m_montador),
+      m_log(ambiente.pastaPrograma(), ambiente.relogio()), m_armazem(settings), m_porta(m_armazem),
+      m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config),
+      m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio())
+{
+    m_recepcao.log = [this](const QByteArray& bloco) { m_log.escreve(bloco); };
+    m_gravador.aoGravar = [this](const ChamadaRegistrada& r) { emit chamadaGravada(r); };
+    // Retries of a refused write wait briefly; the tick comes back a second later.
+    m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);
+    connect(&m_porta, &PortaSerial::dadosRecebidos, this, &SessaoCaptura::recebe);
+    connect(&m_porta, &PortaSerial::estadoMudou, this, [this](bool aberta) {
+        atualizaStatusPorta();
+        emit portaMudou(aberta);
+    });
+}
+
+SessaoCaptura::~SessaoCaptura()
+{
+    m_temporizador.para();
+    m_porta.fecha();
+    m_fila.conclui();
+}
+
+void SessaoCaptura::recebe(const QByteArray& bloco)
+{
+    if (m_porta.equipamento() == Equipamento::Pabx)
+        m_recepcao.recebePabx(bloco);
+    else
+        m_recepcao.recebeIdentificador(bloco);
+}
+
+ErroBanco SessaoCaptura::recarregaLayout()
+{
+    return m_config.carregaTudo(m_ambiente.banco());
+}
+
+bool SessaoCaptura::carrega(const QString& porta)
+{
+    m_montador.reinicia();
+    m_recepcao.bufferIdentificador().clear();
+    Mensagens& msg = m_ambiente.mensagens();
+
+    Registros config;
+    const ErroBanco e = m_ambiente.banco().consulta(QStringLiteral("SELECT EQUIP FROM config"), {}, &config);
+    if (e.ok() && config.vazio()) {
+        msg.mostra(QStringLiteral("Não há dados de configuração do Pabx.\nAvise administrador do sistema !"),
+                   Mensagens::Icone::Erro);
+        return false;
+    }
+    recarregaLayout();
+    const Equipamento equipamento = config.valor(0, 0).toString().trimmed() == QLatin1String("P")
+                                        ? Equipamento::Pabx
+                                        : Equipamento::Identificador;
+    if (QString erro = m_porta.carregaPreferencias(equipamento); !erro.isEmpty()) {
+        msg.mostra(erro, Mensagens::Icone::Aviso);
+        m_erroPorta = erro;
+        m_falhaPorta = true;
+        atualizaStatusPorta();
+        return true;
+    }
+    if (!porta.isEmpty())
+        m_porta.definePorta(porta);
+    m_erroPorta = m_porta.abre();
+    m_falhaPorta = !m_erroPorta.isEmpty();
+    atualizaStatusPorta();
+    return true;
+}
+
+void SessaoCaptura::alternaPorta()
+{
+    if (QString erro = m_porta.alterna(); !erro.isEmpty())
+        m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
+    atualizaStatusPorta();
+}
+
+void SessaoCaptura::atualizaStatusPorta()
+{
+    // The replay marker survives a port change.
+    const bool marcador = temMarcador(m_barra.texto(2));
+    m_barra.defineTexto(2, m_porta.textoStatus() + (marcador ? marcadorReproducao() : QString()));
+}
+
+} // namespace quelta::captura

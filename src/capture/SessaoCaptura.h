@@ -1,0 +1,93 @@
+#pragma once
+
+#include "capture/BarraStatus.h"
+#include "capture/ConfigAtiva.h"
+#include "capture/ConfiguracaoSerial.h"
+#include "capture/FilaGravacao.h"
+#include "capture/Gravador.h"
+#include "capture/LogCaptura.h"
+#include "capture/MontadorBilhete.h"
+#include "capture/PainelLigacoes.h"
+#include "capture/PortaSerial.h"
+#include "capture/RecepcaoSerial.h"
+#include "capture/ReproducaoColeta.h"
+#include "capture/Temporizador2.h"
+#include "data/Ambiente.h"
+#include "tariff/MotorTarifa.h"
+
+#include <QObject>
+#include <QSettings>
+
+namespace quelta::captura {
+
+// The capture path of one station, the same for the call panel and the
+// headless collector: serial port, capture log, assembler, tariff engine,
+// recorder with its pending writes, the panel's lists, the replay and the
+// one-second timer.
+class SessaoCaptura : public QObject
+{
+    Q_OBJECT
+public:
+    SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, QObject* pai = nullptr);
+    ~SessaoCaptura() override;
+
+    // The panel window's load, serial side: reads the layout, the port settings
+    // and opens the port without a word. Returns false when there is no
+    // layout at all (the user was told and the panel must close). A port that
+    // does not open only raises falhaPorta().
+    // `porta`, when given, takes the place of the stored port for this run.
+    bool carrega(const QString& porta = QString());
+    bool falhaPorta() const { return m_falhaPorta; }
+    const QString& erroPorta() const { return m_erroPorta; }
+
+    // "&Abrir Porta Serial": toggles the port, tells the user why it failed,
+    // and rewrites panel 2.
+    void alternaPorta();
+    void atualizaStatusPorta();
+
+    // Re-reads the layout (after a save or a package load).
+    ErroBanco recarregaLayout();
+
+    Ambiente& ambiente() { return m_ambiente; }
+    ConfigAtiva& config() { return m_config; }
+    MotorTarifa& motor() { return m_motor; }
+    FilaGravacao& fila() { return m_fila; }
+    PainelLigacoes& painel() { return m_painel; }
+    GravadorChamadas& gravador() { return m_gravador; }
+    MontadorBilhete& montador() { return m_montador; }
+    RecepcaoSerial& recepcao() { return m_recepcao; }
+    LogCaptura& log() { return m_log; }
+    ArmazemSerial& armazem() { return m_armazem; }
+    PortaSerial& porta() { return m_porta; }
+    ReproducaoColeta& reproducao() { return m_reproducao; }
+    Temporizador2& temporizador() { return m_temporizador; }
+    BarraStatus& barra() { return m_barra; }
+
+    // Everything received goes through here, as the port's receive event.
+    void recebe(const QByteArray& bloco);
+
+signals:
+    void chamadaGravada(const quelta::captura::ChamadaRegistrada& chamada);
+    void portaMudou(bool aberta);
+
+private:
+    Ambiente& m_ambiente;
+    BarraStatus& m_barra;
+    ConfigAtiva m_config;
+    MotorTarifa m_motor;
+    PrecificadorMotor m_precificador;
+    FilaGravacao m_fila;
+    PainelLigacoes m_painel;
+    GravadorChamadas m_gravador;
+    MontadorBilhete m_montador;
+    RecepcaoSerial m_recepcao;
+    LogCaptura m_log;
+    ArmazemSerial m_armazem;
+    PortaSerial m_porta;
+    ReproducaoColeta m_reproducao;
+    Temporizador2 m_temporizador;
+    bool m_falhaPorta = false;
+    QString m_erroPorta;
+};
+
+} // namespace quelta::captura

@@ -1,0 +1,71 @@
+#include "capture/CapturaTeste.h"
+
+using namespace quelta;
+using namespace quelta::captura;
+using quelta::teste::registroPadrao;
+
+class Temporizador2Test : public teste::CapturaTeste
+{
+protected:
+    void escreve(const char* nome, const QByteArray& conteudo)
+    {
+        QFile f(pasta.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+};
+
+TEST_F(Temporizador2Test, ReplaysOneLinePerTickWhileTheMarkerIsUp)
+{
+    escreve("DEMO.BIL", "QUELTA - DEMONSTRACAO\r\n" +
+                            registroPadrao("03/11/26", "08:12", "2040", "001", "30311234", "00:02:10") +
+                            registroPadrao("03/11/26", "08:14", "2040", "001", "30315555", "00:01:00") +
+                            "\r\n" +
+                            registroPadrao("03/11/26", "08:15", "2040", "001", "30316666", "00:01:00"));
+    ASSERT_TRUE(captura->recarregaLayout().ok());
+    Temporizador2& t = captura->temporizador();
+    barra.defineTexto(2, QStringLiteral("Serial:1 Fechada "));
+    t.tique();
+    EXPECT_EQ(barra.texto(1), QStringLiteral("Status: "));
+    EXPECT_EQ(barra.texto(3), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(captura->reproducao().aberta());
+
+    barra.defineTexto(2, alternaMarcador(barra.texto(2)));
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada  - Processando Log - Aguarde..."));
+    t.tique(); // the title line: short of a record, fed and dropped
+    EXPECT_EQ(captura->fila().gravadas(), 0);
+    t.tique();
+    EXPECT_EQ(captura->fila().gravadas(), 1);
+    t.tique();
+    EXPECT_EQ(captura->fila().gravadas(), 2);
+    // The blank line ends the replay: the marker goes, the last record is never read.
+    t.tique();
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada"));
+    EXPECT_FALSE(captura->reproducao().aberta());
+    t.tique();
+    EXPECT_EQ(captura->fila().gravadas(), 2);
+    // Started again, the replay begins from the top.
+    barra.defineTexto(2, alternaMarcador(barra.texto(2)));
+    t.tique();
+    t.tique();
+    EXPECT_EQ(captura->fila().gravadas(), 3);
+    // Taking the marker away stops it.
+    barra.defineTexto(2, alternaMarcador(barra.texto(2)));
+    t.tique();
+    EXPECT_FALSE(captura->reproducao().aberta());
+}
+
+TEST_F(Temporizador2Test, ReadsTheMailFolderAndRunsTheHooks)
+{
+    Temporizador2& t = captura->temporizador();
+    int pacotes = 0, alarmes = 0;
+    t.pacotes = [&] { ++pacotes; };
+    t.alarme = [&] { ++alarmes; };
+    t.tique();
+    EXPECT_TRUE(t.pastaEmail().isEmpty());
+    escreve("email.ini", "/var/spool/alarme\r\noutra\r\n");
+    t.tique();
+    EXPECT_EQ(t.pastaEmail(), QStringLiteral("/var/spool/alarme"));
+    EXPECT_EQ(pacotes, 2);
+    EXPECT_EQ(alarmes, 2);
+}
