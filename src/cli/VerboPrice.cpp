@@ -1,16 +1,12 @@
 // quelta-cli price: the tariff engine from the command line. One JSON line per
 // call, keys in a fixed order, so scripts and other tools can rely on it.
 
+#include "cli/Sessao.h"
 #include "cli/Verbos.h"
-#include "data/Banco.h"
-#include "data/Esquema.h"
 #include "data/Valores.h"
 #include "tariff/MotorTarifa.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -31,18 +27,6 @@ int usoErrado(const QString& motivo)
         << "  DATA dd/mm/aaaa ou dd/mm/aa, HHMM a hora de início, SEGUNDOS a duração;\n"
         << "  com '-' lê uma chamada por linha da entrada padrão (\"NUMERO DATA HHMM SEGUNDOS\").\n";
     return SaidaUso;
-}
-
-// Opens the database named on the first line of the program folder's bilvora.ini.
-ErroBanco abreBancoDaPasta(const QString& pasta, Banco* banco)
-{
-    QFile ini(QDir(pasta).filePath(QStringLiteral("bilvora.ini")));
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
-        return ErroBanco::generico(QStringLiteral("Não foi possível ler %1").arg(ini.fileName()));
-    const QString caminho = QString::fromUtf8(ini.readLine()).trimmed();
-    if (ErroBanco e = banco->abre(caminho))
-        return e;
-    return Esquema::atualiza(*banco);
 }
 
 QString jsonTexto(const QString& s)
@@ -109,31 +93,24 @@ ErroBanco precifica(MotorTarifa& motor, const Chamada& c, QTextStream& out)
 int executa(const QStringList& argumentosOriginais)
 {
     QStringList argumentos = argumentosOriginais;
-    QString pasta = qEnvironmentVariable("QUELTA_HOME");
-    const qsizetype i = argumentos.indexOf(QStringLiteral("--home"));
-    if (i >= 0) {
-        if (i + 1 >= argumentos.size())
-            return usoErrado(QStringLiteral("--home sem pasta"));
-        pasta = argumentos.at(i + 1);
-        argumentos.remove(i, 2);
-    }
-    if (pasta.isEmpty())
-        pasta = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const bool daEntrada = argumentos == QStringList{QStringLiteral("-")};
+    // Checked before the folder is opened so that bad arguments never touch it.
+    QStringList resto = argumentos;
+    QString home;
+    if (!tiraOpcao(resto, QStringLiteral("--home"), &home))
+        return usoErrado(QStringLiteral("--home exige uma pasta"));
+    const bool daEntrada = resto == QStringList{QStringLiteral("-")};
     Chamada unica;
     if (!daEntrada) {
-        const QString motivo = leChamada(argumentos, &unica);
+        const QString motivo = leChamada(resto, &unica);
         if (!motivo.isEmpty())
             return usoErrado(motivo);
     }
 
     QTextStream err(stderr);
-    Banco banco;
-    if (ErroBanco e = abreBancoDaPasta(pasta, &banco)) {
-        err << "quelta-cli price: " << e.descricao << "\n";
+    Sessao sessao;
+    if (!sessao.abre(argumentos))
         return 1;
-    }
-    MotorTarifa motor(banco);
+    MotorTarifa motor(sessao.ambiente().banco());
     if (ErroBanco e = motor.preparaEntradas()) {
         err << "quelta-cli price: " << e.descricao << "\n";
         return 1;
