@@ -72,6 +72,9 @@ public:
 
     void chamadaCompleta(const ChamadaEmCurso& chamada) override;
 
+    // Where stored calls are shown; none for a back-load that nobody watches.
+    void definePainel(PainelLigacoes* painel) { m_painel = painel; }
+
     // The logged-in user's viewing right: detailed lines when true, summary otherwise.
     void defineVisualiza(bool visualiza) { m_visualiza = visualiza; }
     bool visualiza() const { return m_visualiza; }

@@ -42,6 +42,8 @@ int feed(const QStringList& argumentos)
     }
     // Back-loading has no one at the panel: the user sees what a viewer sees.
     captura.gravador().defineVisualiza(true);
+    // Nobody watches a back-load: its lines would only pile up in memory.
+    captura.gravador().definePainel(nullptr);
     captura.fila().defineLote(lote ? 5000 : 0);
     if (QString e = captura.log().abre(); !e.isEmpty())
         erro << "aviso: " << captura.log().caminho() << ": " << e << "\n";

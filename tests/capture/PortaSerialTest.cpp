@@ -1,4 +1,5 @@
 #include "capture/PortaSerial.h"
+#include "capture/PropriedadesPorta.h"
 #include "support/ParPty.h"
 
 #include <QSettings>
@@ -61,4 +62,50 @@ TEST_F(PortaSerialTest, RefusedValuesStopTheLoadAndAFailedPortChangeRestoresTheO
     EXPECT_FALSE(porta.definePorta(QStringLiteral("/dev/quelta-nao-existe")).isEmpty());
     EXPECT_EQ(porta.porta(), pty.porta());
     EXPECT_TRUE(porta.aberta());
+}
+
+TEST_F(PortaSerialTest, SettingsWindowSplitsLoadsAndSavesThroughTheStore)
+{
+    ParPty a;
+    ParPty b;
+    ASSERT_TRUE(a.pronto() && b.pronto());
+    // A pty takes neither parity nor 7-bit characters: the values a PABX line may need are
+    // covered by the settings-text cases; here the port itself must open.
+    armazem.grava({QStringLiteral("1200,N,8,1"), a.porta(), QStringLiteral("1"), true});
+    PortaSerial porta(armazem);
+    ASSERT_TRUE(porta.carregaPreferencias(Equipamento::Pabx).isEmpty());
+    const QString erroAbre = porta.abre();
+    ASSERT_TRUE(erroAbre.isEmpty()) << erroAbre.toStdString();
+    PropriedadesPorta janela(porta, armazem);
+    EscolhaPorta e = janela.carrega();
+    EXPECT_EQ(e.velocidade, QStringLiteral("1200"));
+    EXPECT_EQ(e.paridade, QStringLiteral("None"));
+    EXPECT_EQ(e.dados, QStringLiteral("8"));
+    EXPECT_EQ(e.parada, QStringLiteral("1"));
+    EXPECT_EQ(e.fluxo, 1);
+    EXPECT_TRUE(e.eco);
+    EXPECT_TRUE(janela.listaPortas().contains(a.porta()));
+    EXPECT_EQ(janela.listaPortas().first(), QStringLiteral("Com1"));
+
+    // A port that does not open: the old one stays open and nothing is stored.
+    e.porta = QStringLiteral("/dev/quelta-nao-existe");
+    e.velocidade = QStringLiteral("9600");
+    EXPECT_FALSE(janela.salva(e).isEmpty());
+    EXPECT_TRUE(porta.aberta());
+    EXPECT_EQ(porta.porta(), a.porta());
+    EXPECT_EQ(armazem.le().configuracao, QStringLiteral("1200,N,8,1"));
+
+    e.porta = b.porta();
+    e.paridade = QStringLiteral("None");
+    e.eco = false;
+    e.fluxo = 0;
+    ASSERT_TRUE(janela.salva(e).isEmpty());
+    EXPECT_TRUE(porta.aberta());
+    EXPECT_EQ(porta.dispositivo(), b.porta());
+    const PreferenciasSerial p = armazem.le();
+    EXPECT_EQ(p.configuracao, QStringLiteral("9600,N,8,1"));
+    EXPECT_EQ(p.porta, b.porta());
+    EXPECT_EQ(p.handshaking, QStringLiteral("0"));
+    EXPECT_FALSE(p.eco);
+    EXPECT_EQ(PropriedadesPorta::portaDoRotulo(QStringLiteral("Com3")), QStringLiteral("3"));
 }
