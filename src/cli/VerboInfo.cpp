@@ -55,8 +55,8 @@ int info(const QStringList& argumentos)
         << "Pasta do correio:  " << (a.pastaEmail().isEmpty() ? QStringLiteral("(nenhuma)") : a.pastaEmail())
         << "\n";
     Registros empresa;
-    if (ErroBanco e = a.banco().consulta(QStringLiteral("SELECT Razao, NUML, ESTADO, PRESTADORA_NACIONAL FROM empresa"),
-                                         {}, &empresa)) {
+    if (ErroBanco e = a.banco().consulta(
+            QStringLiteral("SELECT Razao, NUML, ESTADO, PRESTADORA_NACIONAL FROM empresa"), {}, &empresa)) {
         a.TrataErro(QStringLiteral("quelta-cli - info"), e);
         return 1;
     }
@@ -81,9 +81,10 @@ int info(const QStringList& argumentos)
     return 0;
 }
 
-const Registrador registro({QStringLiteral("info"),
-                            QStringLiteral("info [--home PASTA]          mostra a pasta, o banco e as contagens das tabelas"),
-                            &info});
+const Registrador registro(
+    {QStringLiteral("info"),
+     QStringLiteral("info [--home PASTA]          mostra a pasta, o banco e as contagens das tabelas"),
+     &info});
 
 } // namespace
 

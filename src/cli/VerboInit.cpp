@@ -20,7 +20,8 @@ int init(const QStringList& argumentos)
     }
     const bool demo = tiraFlag(args, QStringLiteral("--demo"));
     if (!args.isEmpty()) {
-        mensagens.mostra(QStringLiteral("argumento inesperado: %1").arg(args.first()), Mensagens::Icone::Erro);
+        mensagens.mostra(QStringLiteral("argumento inesperado: %1").arg(args.first()),
+                         Mensagens::Icone::Erro);
         return SaidaUso;
     }
     const QString pasta = Ambiente::escolhePasta(home);
@@ -39,9 +40,9 @@ int init(const QStringList& argumentos)
     return 0;
 }
 
-const Registrador registro({QStringLiteral("init"),
-                            QStringLiteral("init --home PASTA [--demo]   cria uma pasta do programa e o banco de dados"),
-                            &init});
+const Registrador registro(
+    {QStringLiteral("init"),
+     QStringLiteral("init --home PASTA [--demo]   cria uma pasta do programa e o banco de dados"), &init});
 
 } // namespace
 

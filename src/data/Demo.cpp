@@ -59,11 +59,11 @@ ErroBanco le(const QString& nome, Tabela* saida)
 QStringList tabelas()
 {
     // Fixed order so a failure always names the same table first.
-    return {QStringLiteral("empresa"),  QStringLiteral("tarnoml"),  QStringLiteral("tarprest"),
-            QStringLiteral("tarlocal"), QStringLiteral("tarhora"),  QStringLiteral("tartaxas"),
-            QStringLiteral("tarddi"),   QStringLiteral("tarcddi"),  QStringLiteral("tarlocs"),
-            QStringLiteral("tareslr"),  QStringLiteral("tarespc"),  QStringLiteral("tarfer"),
-            QStringLiteral("tarsetor"), QStringLiteral("tarrams"),  QStringLiteral("tarlinha"),
+    return {QStringLiteral("empresa"),  QStringLiteral("tarnoml"), QStringLiteral("tarprest"),
+            QStringLiteral("tarlocal"), QStringLiteral("tarhora"), QStringLiteral("tartaxas"),
+            QStringLiteral("tarddi"),   QStringLiteral("tarcddi"), QStringLiteral("tarlocs"),
+            QStringLiteral("tareslr"),  QStringLiteral("tarespc"), QStringLiteral("tarfer"),
+            QStringLiteral("tarsetor"), QStringLiteral("tarrams"), QStringLiteral("tarlinha"),
             QStringLiteral("agenda")};
 }
 
@@ -78,9 +78,10 @@ ErroBanco carrega(const Banco& banco)
             return e;
         // Values are bound as text; the column types convert numbers exactly and
         // refuse anything that is not one.
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(nome, tabela.colunas.join(QStringLiteral(", ")),
-                                     QStringList(tabela.colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(nome, tabela.colunas.join(QStringLiteral(", ")),
+                     QStringList(tabela.colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         for (const QVariantList& linha : tabela.linhas) {
             if (ErroBanco e = banco.executa(sql, linha)) {
                 e.descricao = nome + QStringLiteral(": ") + e.descricao;

@@ -41,9 +41,10 @@ ErroBanco preencheBanco(const Banco& banco, bool demo)
     // The first user can do everything; the clear password is replaced by its
     // hash at the first login, as with any row still holding one.
     const QString admin = QString::fromLatin1(UsuarioInicial);
-    if (ErroBanco e = banco.executa(QStringLiteral("INSERT INTO tarusua (NOME, SENHA, direitos, encerra_sistema, "
-                                                   "coletor, visualiza) VALUES (?, ?, 0, 'S', 'S', 'S')"),
-                                    {admin, admin}))
+    if (ErroBanco e =
+            banco.executa(QStringLiteral("INSERT INTO tarusua (NOME, SENHA, direitos, encerra_sistema, "
+                                         "coletor, visualiza) VALUES (?, ?, 0, 'S', 'S', 'S')"),
+                          {admin, admin}))
         return e;
     if (demo)
         return Demo::carrega(banco);

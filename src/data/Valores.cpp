@@ -25,7 +25,8 @@ double ConverteNumero(const QString& texto)
     bool ponto = false;
     bool digito = false;
     for (const QChar c : s) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
             continue;
         if (numero.isEmpty() && !digito && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
             numero += c;
@@ -83,7 +84,8 @@ QString AlinhaCodigo(const QString& texto, int largura, const QString& preenche)
 {
     QString limpo;
     for (const QChar c : texto.trimmed())
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
             limpo += c;
     if (largura < 0)
         largura = 0;
@@ -158,7 +160,9 @@ std::optional<QString> ValidaData(const QString& textoOriginal, const QDate& hoj
 {
     QString texto = textoOriginal.trimmed();
     if (texto.size() == 2)
-        texto += QStringLiteral("%1%2").arg(hoje.month(), 2, 10, QLatin1Char('0')).arg(hoje.year(), 4, 10, QLatin1Char('0'));
+        texto += QStringLiteral("%1%2")
+                     .arg(hoje.month(), 2, 10, QLatin1Char('0'))
+                     .arg(hoje.year(), 4, 10, QLatin1Char('0'));
     else if (texto.size() == 4)
         texto += QStringLiteral("%1").arg(hoje.year(), 4, 10, QLatin1Char('0'));
     texto.remove(QLatin1Char('/'));
@@ -167,7 +171,8 @@ std::optional<QString> ValidaData(const QString& textoOriginal, const QDate& hoj
         texto += QStringLiteral("%1").arg(hoje.year(), 4, 10, QLatin1Char('0'));
     if (texto.size() < 5)
         return std::nullopt;
-    const QString montado = texto.left(2) + QLatin1Char('/') + texto.mid(2, 2) + QLatin1Char('/') + texto.mid(4);
+    const QString montado =
+        texto.left(2) + QLatin1Char('/') + texto.mid(2, 2) + QLatin1Char('/') + texto.mid(4);
     const QDate data = DataDeTexto(montado);
     if (!data.isValid())
         return std::nullopt;

@@ -13,9 +13,11 @@ namespace {
 // T text (dates as ISO text, times as HHMM text). Tables marked '=' must keep
 // this exact column order: windows read them by position.
 const char* const Tabelas[] = {
-    "chamsai: RAMAL I, TELEFONE T, DATA T, HORA T, DURACAO I, CUSTO R, SETOR I, TRONCO I, NOME T, ATENDIDA T, "
+    "chamsai: RAMAL I, TELEFONE T, DATA T, HORA T, DURACAO I, CUSTO R, SETOR I, TRONCO I, NOME T, ATENDIDA "
+    "T, "
     "NUML I, TIPO T, CD_OPERADORA I, SENHA T",
-    "chament: RAMAL I, TELEFONE T, DATA T, HORA T, DURACAO I, CUSTO R, SETOR I, TRONCO I, NOME T, ATENDIDA T, "
+    "chament: RAMAL I, TELEFONE T, DATA T, HORA T, DURACAO I, CUSTO R, SETOR I, TRONCO I, NOME T, ATENDIDA "
+    "T, "
     "NUML I, TIPO T, SENHA T",
     "tarsetor: SETOR I, NOME T, CTAXA R, CVAL_MIN R, CDUR_MIN I, CELULAR I, LTAXA R, LVAL_MIN R, LDUR_MIN I, "
     "LOCAL I, DTAXA R, DVAL_MIN R, DDUR_MIN I, DDD I, RTAXA R, RVAL_MIN R, RDUR_MIN I, REGIONAL I, ITAXA R, "
@@ -26,17 +28,20 @@ const char* const Tabelas[] = {
     "=agenda: CODIGO I, NOME T, endereco T, cidade T, CEP T, bairro T, ESTADO T, FONE T, fax T, EMPRESA T, "
     "email T, site T, fonecom T, faxcom T, CELULAR T",
     "empresa: Razao T, NUML I, ESTADO T, PRESTADORA_NACIONAL T",
-    "config: FABRIC T, MODELO T, POS_RAMAL I, TAM_RAMAL I, POS_TRONCO I, TAM_TRONCO I, POS_FONE I, TAM_FONE I, "
+    "config: FABRIC T, MODELO T, POS_RAMAL I, TAM_RAMAL I, POS_TRONCO I, TAM_TRONCO I, POS_FONE I, TAM_FONE "
+    "I, "
     "POS_HORA I, TAM_HORA I, POS_MIN I, TAM_MIN I, AMPMCOL I, AMPMTAM I, POS_DIA I, TAM_DIA I, POS_MES I, "
     "TAM_MES I, POS_ANO I, TAM_ANO I, POS_RMLT I, TAM_RMLT I, DF_HORA_PO I, DF_HORA_TA I, DF_MIN_POS I, "
     "DF_MIN_TAM I, DF_SEG_POS I, DF_SEG_TAM I, DS_SEG_POS I, DS_SEG_TAM I, durform I, CABEC1 T, CABEC2 T, "
     "CABEC3 T, CABEC4 T, CABEC5 T, ID_ENTRADA_POS I, ID_ENTRADA_TAM I, ID_ENTRADA_TEXTO T, senha_pos I, "
     "senha_tam I, TAMDEL I, HORA_INI_POS I, HORA_INI_TAM I, MIN_INI_POS I, MIN_INI_TAM I, SEG_INI_POS I, "
-    "SEG_INI_TAM I, HORA_FIM_POS I, HORA_FIM_TAM I, MIN_FIM_POS I, MIN_FIM_TAM I, SEG_FIM_POS I, SEG_FIM_TAM I, "
+    "SEG_INI_TAM I, HORA_FIM_POS I, HORA_FIM_TAM I, MIN_FIM_POS I, MIN_FIM_TAM I, SEG_FIM_POS I, SEG_FIM_TAM "
+    "I, "
     "fimsem I, SADB T, COMANDO T, gera_integr I, char_final_1 I, char_final_2 I, alarme_min I, AREADDD T, "
     "MINTMP I, DDDLOCAL I, nlidc I, EQUIP T",
     "ConfigIntegracao: CAMPO T, posicao I",
-    "tarprest: P_CODIGO I, P_NOME T, P_FAZDDI T, P_PRESTIPO T, P_SERVICOS T, P_DDD01 I, P_DDD02 I, P_DDD03 I, "
+    "tarprest: P_CODIGO I, P_NOME T, P_FAZDDI T, P_PRESTIPO T, P_SERVICOS T, P_DDD01 I, P_DDD02 I, P_DDD03 "
+    "I, "
     "P_DDD04 I, P_DDD05 I, P_DDD06 I, P_DDD07 I, P_DDD08 I, P_DDD09 I, P_DDD10 I, P_DDD11 I, P_DDD12 I, "
     "P_DDD13 I, P_DDD14 I, P_DDD15 I, P_PRIMP R, P_CEL R, P_VC2 R, P_VC3 R, P_VC1ESP R, P_VC2N R, P_VC3N R, "
     "P_VC2R R, P_VC3R R, P_ESTADON R, P_OESTADON R, P_ESTADOR R, P_OESTADOR R, P_DEGRDC R, P_DEGR01 R, "
@@ -97,7 +102,8 @@ TEST_F(EsquemaTest, EveryTableAndColumnWithItsTypeAndOrder)
             tipos << c.trimmed().section(QLatin1Char(' '), 1, 1);
         }
         Registros r;
-        ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabela}, &r).ok());
+        ASSERT_TRUE(
+            banco.consulta(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabela}, &r).ok());
         QStringList achadas;
         QStringList tiposAchados;
         for (int i = 0; i < r.contagem(); ++i) {
@@ -112,14 +118,17 @@ TEST_F(EsquemaTest, EveryTableAndColumnWithItsTypeAndOrder)
             for (int i = 0; i < colunas.size(); ++i) {
                 const int j = int(achadas.indexOf(colunas.at(i)));
                 ASSERT_GE(j, 0) << tabela.toStdString() << "." << colunas.at(i).toStdString();
-                EXPECT_EQ(tiposAchados.at(j), tipos.at(i)) << tabela.toStdString() << "." << colunas.at(i).toStdString();
+                EXPECT_EQ(tiposAchados.at(j), tipos.at(i))
+                    << tabela.toStdString() << "." << colunas.at(i).toStdString();
             }
         }
     }
     Registros r;
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
-                                              "AND name NOT LIKE 'sqlite_%' ORDER BY 1"),
-                               {}, &r).ok());
+    ASSERT_TRUE(banco
+                    .consulta(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
+                                             "AND name NOT LIKE 'sqlite_%' ORDER BY 1"),
+                              {}, &r)
+                    .ok());
     QStringList existentes;
     for (const auto& l : r.linhas())
         existentes << l.at(0).toString();
@@ -141,9 +150,11 @@ TEST_F(EsquemaTest, KeysRefuseDuplicatesAndCallTablesHaveNone)
         {"INSERT INTO agenda (CODIGO, NOME) VALUES (7, 'A')", true},
         {"INSERT INTO tarprest (P_CODIGO) VALUES (21)", true},
         {"INSERT INTO tarnoml (NUML, NOME) VALUES (110, 'SÃO PAULO')", true},
-        {"INSERT INTO chamsai (RAMAL, TELEFONE, DATA, HORA, DURACAO) VALUES (2001, '190', '2024-01-01', '1000', 5)",
+        {"INSERT INTO chamsai (RAMAL, TELEFONE, DATA, HORA, DURACAO) VALUES (2001, '190', '2024-01-01', "
+         "'1000', 5)",
          false},
-        {"INSERT INTO chament (RAMAL, TELEFONE, DATA, HORA, DURACAO) VALUES (2001, '0', '2024-01-01', '1000', 5)",
+        {"INSERT INTO chament (RAMAL, TELEFONE, DATA, HORA, DURACAO) VALUES (2001, '0', '2024-01-01', "
+         "'1000', 5)",
          false},
     };
     for (const auto& c : casos) {
@@ -164,7 +175,8 @@ TEST_F(EsquemaTest, AgendaCodeIsACounterThatNeverReusesANumber)
     sql(QStringLiteral("DELETE FROM agenda WHERE NOME = 'C'"));
     sql(QStringLiteral("INSERT INTO agenda (NOME) VALUES ('D')"));
     Registros r;
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT CODIGO, NOME FROM agenda ORDER BY CODIGO"), {}, &r).ok());
+    ASSERT_TRUE(
+        banco.consulta(QStringLiteral("SELECT CODIGO, NOME FROM agenda ORDER BY CODIGO"), {}, &r).ok());
     ASSERT_EQ(r.contagem(), 3);
     EXPECT_EQ(r.valor(0, 0).toInt(), 1);
     EXPECT_EQ(r.valor(1, 0).toInt(), 2);
@@ -177,9 +189,12 @@ TEST_F(EsquemaTest, NewDatabaseHasOneCompanyOneLayoutAndTheIntegrationFields)
     EXPECT_EQ(conta(QStringLiteral("empresa")), 1);
     EXPECT_EQ(conta(QStringLiteral("config")), 1);
     Registros r;
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT char_final_1, char_final_2, durform, CABEC1, CABEC2, CABEC3, "
-                                              "CABEC4, CABEC5, EQUIP FROM config"),
-                               {}, &r).ok());
+    ASSERT_TRUE(
+        banco
+            .consulta(QStringLiteral("SELECT char_final_1, char_final_2, durform, CABEC1, CABEC2, CABEC3, "
+                                     "CABEC4, CABEC5, EQUIP FROM config"),
+                      {}, &r)
+            .ok());
     EXPECT_EQ(r.valor(0, 0).toInt(), 13);
     EXPECT_EQ(r.valor(0, 1).toInt(), 10);
     EXPECT_NE(r.valor(0, 2).toInt(), 0);
@@ -187,16 +202,18 @@ TEST_F(EsquemaTest, NewDatabaseHasOneCompanyOneLayoutAndTheIntegrationFields)
     for (int i = 3; i <= 7; ++i)
         EXPECT_FALSE(r.valor(0, i).toString().trimmed().isEmpty()) << "CABEC" << i - 2;
     EXPECT_EQ(r.valor(0, 8).toString(), QStringLiteral("P"));
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT CAMPO, posicao FROM ConfigIntegracao ORDER BY posicao"), {}, &r)
-                    .ok());
+    ASSERT_TRUE(
+        banco.consulta(QStringLiteral("SELECT CAMPO, posicao FROM ConfigIntegracao ORDER BY posicao"), {}, &r)
+            .ok());
     QStringList campos;
     for (int i = 0; i < r.contagem(); ++i) {
         campos << r.valor(i, 0).toString();
         EXPECT_EQ(r.valor(i, 1).toInt(), i + 1);
     }
-    EXPECT_EQ(campos.join(QLatin1Char(',')),
-              QStringLiteral("RAMAL,TRONCO,DIA,MES,ANO,HORA,MINUTO,TELEFONE,DESTINO,UF_DESTINO,HORA_DUR,MINUTO_DUR,"
-                             "SEGUN_DUR,CUSTO1,CUSTO2,TIPO"));
+    EXPECT_EQ(
+        campos.join(QLatin1Char(',')),
+        QStringLiteral("RAMAL,TRONCO,DIA,MES,ANO,HORA,MINUTO,TELEFONE,DESTINO,UF_DESTINO,HORA_DUR,MINUTO_DUR,"
+                       "SEGUN_DUR,CUSTO1,CUSTO2,TIPO"));
 }
 
 TEST_F(EsquemaTest, BadValuesGiveTheShortWarningAndQuotesAreStoredIntact)
@@ -219,19 +236,23 @@ TEST_F(EsquemaTest, BadValuesGiveTheShortWarningAndQuotesAreStoredIntact)
         EXPECT_EQ(e.numero, ErroTipoInvalido) << c.sql;
         mensagens.limpa();
         relator.TrataErro(QStringLiteral("frmTESTE - execManutencao"), e);
-        EXPECT_EQ(mensagens.ultima().texto, QStringLiteral("Tentativa de gravar um campo com dado invalido."));
+        EXPECT_EQ(mensagens.ultima().texto,
+                  QStringLiteral("Tentativa de gravar um campo com dado invalido."));
     }
     EXPECT_FALSE(QFile::exists(log));
-    for (const QString& tabela : {QStringLiteral("chamsai"), QStringLiteral("tarprest"), QStringLiteral("tarrams"),
-                                  QStringLiteral("tarespc")})
+    for (const QString& tabela : {QStringLiteral("chamsai"), QStringLiteral("tarprest"),
+                                  QStringLiteral("tarrams"), QStringLiteral("tarespc")})
         EXPECT_EQ(conta(tabela), 0) << tabela.toStdString();
 
     // Quotes, semicolons and comment marks in every text column of a row stay as typed.
     const QString texto = QStringLiteral("O'Brien \"Zé\"; DELETE FROM agenda; --");
-    sql(QStringLiteral("INSERT INTO agenda (NOME, endereco, EMPRESA) VALUES (?, ?, ?)"), {texto, texto, texto});
+    sql(QStringLiteral("INSERT INTO agenda (NOME, endereco, EMPRESA) VALUES (?, ?, ?)"),
+        {texto, texto, texto});
     sql(QStringLiteral("INSERT INTO agenda (NOME) VALUES ('segunda')"));
     Registros r;
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT NOME, endereco, EMPRESA FROM agenda WHERE NOME = ?"), {texto}, &r)
+    ASSERT_TRUE(banco
+                    .consulta(QStringLiteral("SELECT NOME, endereco, EMPRESA FROM agenda WHERE NOME = ?"),
+                              {texto}, &r)
                     .ok());
     ASSERT_EQ(r.contagem(), 1);
     for (int i = 0; i < 3; ++i)

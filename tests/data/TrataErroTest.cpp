@@ -31,7 +31,8 @@ protected:
 
 TEST_F(TrataErroTest, OtherErrorsAreShownAndLoggedOneLineEach)
 {
-    relator.TrataErro(QStringLiteral("frmTARUSUA - execManutencao"), ErroBanco{3, QStringLiteral("disco cheio")});
+    relator.TrataErro(QStringLiteral("frmTARUSUA - execManutencao"),
+                      ErroBanco{3, QStringLiteral("disco cheio")});
     const QString texto = QStringLiteral("Ocorreu um erro no aplicativo. Favor informar seu supervisor.\r"
                                          "Erro - 3: disco cheio\rfrmTARUSUA - execManutencao\r");
     ASSERT_EQ(mensagens.mostradas.size(), 1);
@@ -42,12 +43,12 @@ TEST_F(TrataErroTest, OtherErrorsAreShownAndLoggedOneLineEach)
 
     relogio.ajusta(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
     relator.TrataErro(QStringLiteral("modPublic - AbriConexão"), ErroBanco{-1, QStringLiteral("x")});
-    const QByteArray esperado = QByteArray("2024/03/05 14:07:09: ") + texto.toUtf8() + "\n" +
-                                QByteArray("2024/12/31 23:59:59: ") +
-                                QStringLiteral("Ocorreu um erro no aplicativo. Favor informar seu supervisor.\r"
-                                               "Erro - -1: x\rmodPublic - AbriConexão\r")
-                                    .toUtf8() +
-                                "\n";
+    const QByteArray esperado =
+        QByteArray("2024/03/05 14:07:09: ") + texto.toUtf8() + "\n" + QByteArray("2024/12/31 23:59:59: ") +
+        QStringLiteral("Ocorreu um erro no aplicativo. Favor informar seu supervisor.\r"
+                       "Erro - -1: x\rmodPublic - AbriConexão\r")
+            .toUtf8() +
+        "\n";
     EXPECT_EQ(conteudo(log), esperado);
 }
 
@@ -63,7 +64,8 @@ TEST_F(TrataErroTest, TheTwoShortWarningsAreShownButNotLogged)
     };
     for (const auto& c : casos) {
         mensagens.limpa();
-        relator.TrataErro(QStringLiteral("frmTARSETOR1 - execManutencao"), ErroBanco{c.numero, QStringLiteral("d")});
+        relator.TrataErro(QStringLiteral("frmTARSETOR1 - execManutencao"),
+                          ErroBanco{c.numero, QStringLiteral("d")});
         ASSERT_EQ(mensagens.mostradas.size(), 1);
         EXPECT_EQ(mensagens.ultima().texto, QString::fromUtf8(c.texto));
         EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Aviso);
@@ -78,7 +80,8 @@ TEST_F(TrataErroTest, ALogThatCannotBeWrittenLosesTheLineSilently)
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.close();
     // A path under a regular file cannot exist, even for root; a folder cannot be appended to.
-    for (const QString& caminho : {pasta.filePath(QStringLiteral("arquivo/Quelta1_4_0.log")), pasta.path(), QString()}) {
+    for (const QString& caminho :
+         {pasta.filePath(QStringLiteral("arquivo/Quelta1_4_0.log")), pasta.path(), QString()}) {
         mensagens.limpa();
         RelatorErros r(mensagens, caminho, relogio);
         r.TrataErro(QStringLiteral("frmX - y"), ErroBanco{5, QStringLiteral("z")});

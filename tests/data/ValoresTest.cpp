@@ -13,9 +13,21 @@ TEST(Valores, ConverteNumeroReadsTheLeadingNumberWithCommaOrPoint)
         const char* texto;
         double esperado;
     } casos[] = {
-        {"", 0},         {"abc", 0},       {"12", 12},        {"1,5", 1.5},      {"1.5", 1.5},
-        {" 12 34", 1234}, {"-3,25", -3.25}, {"12abc", 12},     {"1,234.56", 1.234}, {"R$ 5", 0},
-        {".5", 0.5},     {"5.", 5},        {"1e3", 1},        {"+7", 7},         {"--5", 0},
+        {"", 0},
+        {"abc", 0},
+        {"12", 12},
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {" 12 34", 1234},
+        {"-3,25", -3.25},
+        {"12abc", 12},
+        {"1,234.56", 1.234},
+        {"R$ 5", 0},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1},
+        {"+7", 7},
+        {"--5", 0},
         {"\t0,35\n", 0.35},
     };
     for (const auto& c : casos)
@@ -29,8 +41,8 @@ TEST(Valores, FormataDuracaoGivesHoursMinutesSeconds)
         qint64 segundos;
         const char* esperado;
     } casos[] = {
-        {0, "00:00:00"},      {59, "00:00:59"},      {60, "00:01:00"},         {3599, "00:59:59"},
-        {3725, "01:02:05"},   {86399, "23:59:59"},   {360000, "100:00:00"},    {-5, "00:00:00"},
+        {0, "00:00:00"},    {59, "00:00:59"},    {60, "00:01:00"},      {3599, "00:59:59"},
+        {3725, "01:02:05"}, {86399, "23:59:59"}, {360000, "100:00:00"}, {-5, "00:00:00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormataDuracao(c.segundos), QString::fromLatin1(c.esperado)) << c.segundos;
@@ -45,8 +57,9 @@ TEST(Valores, AlinhaCodigoKeepsDigitsAndCapitalsThenPadsOrCuts)
         const char* preenche;
         const char* esperado;
     } casos[] = {
-        {"12", 5, " ", "   12"},  {"abc", 5, " ", "     "}, {"12", 5, "", "00012"}, {"  A-1b2 ", 4, "0", "0A12"},
-        {"1234567", 4, "0", "1234"}, {"X9", 2, "*", "X9"},  {"", 3, "", "000"},      {"Ç12", 3, " ", " 12"},
+        {"12", 5, " ", "   12"},      {"abc", 5, " ", "     "},    {"12", 5, "", "00012"},
+        {"  A-1b2 ", 4, "0", "0A12"}, {"1234567", 4, "0", "1234"}, {"X9", 2, "*", "X9"},
+        {"", 3, "", "000"},           {"Ç12", 3, " ", " 12"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(AlinhaCodigo(QString::fromUtf8(c.texto), c.largura, QString::fromUtf8(c.preenche)),
@@ -86,8 +99,9 @@ TEST(Valores, LimpaNumeroCleansNumericBoxes)
         const char* texto;
         const char* esperado;
     } casos[] = {
-        {"1.234", "1234"}, {"1.234,56", "1234,56"}, {"12", "12"},   {"", ""},       {"abc", ""},
-        {"12abc", "12"},   {"0abc", ""},           {"-5x", "-5"},  {"3,5kg", "3,5"}, {"1e20", "1"},
+        {"1.234", "1234"}, {"1.234,56", "1234,56"}, {"12", "12"}, {"", ""},
+        {"abc", ""},       {"12abc", "12"},         {"0abc", ""}, {"-5x", "-5"},
+        {"3,5kg", "3,5"},  {"1e20", "1"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(LimpaNumero(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
@@ -101,8 +115,8 @@ TEST(Valores, FiltraTeclaValorAcceptsDigitsBackspaceAndOneComma)
         const char* texto;
         int esperado;
     } casos[] = {
-        {'5', "", '5'},   {'0', "1,2", '0'}, {8, "", 8},      {8, "1,", 8},     {44, "", 0},
-        {44, "12", 44},   {44, "1,2", 0},    {'a', "1", 0},   {'.', "1", 0},    {'-', "", 0},
+        {'5', "", '5'}, {'0', "1,2", '0'}, {8, "", 8},    {8, "1,", 8},  {44, "", 0},
+        {44, "12", 44}, {44, "1,2", 0},    {'a', "1", 0}, {'.', "1", 0}, {'-', "", 0},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FiltraTeclaValor(c.tecla, QString::fromLatin1(c.texto)), c.esperado)
