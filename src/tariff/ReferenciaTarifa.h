@@ -82,6 +82,7 @@ struct PrefixoLocal
 struct NumeroEspecial
 {
     QString telefone, descricao, cobranca;
+    QString inicio; // TELEFONE trimmed, for the search by the start of the number
     Decimal valor;
     int numl = 0;
 };
