@@ -1,5 +1,11 @@
 #include "capture/SessaoCaptura.h"
 
+#include "capture/CargaPabx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace quelta::captura {
 
 SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, QObject* pai)
@@ -15,6 +21,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
     m_gravador.aoGravar = [this](const ChamadaRegistrada& r) { emit chamadaGravada(r); };
     // Retries of a refused write wait briefly; the tick comes back a second later.
     m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);
+    m_temporizador.pacotes = [this] { verificaPacotes(); };
     connect(&m_porta, &PortaSerial::dadosRecebidos, this, &SessaoCaptura::recebe);
     connect(&m_porta, &PortaSerial::estadoMudou, this, [this](bool aberta) {
         atualizaStatusPorta();
@@ -35,6 +42,28 @@ void SessaoCaptura::recebe(const QByteArray& bloco)
         m_recepcao.recebePabx(bloco);
     else
         m_recepcao.recebeIdentificador(bloco);
+}
+
+void SessaoCaptura::verificaPacotes()
+{
+    // Dropped from another system, the name may come in any letter case.
+    QString nome;
+    for (const QString& f : QDir(m_ambiente.pastaPrograma()).entryList(QDir::Files))
+        if (f.compare(QLatin1String("config.dbf"), Qt::CaseInsensitive) == 0)
+            nome = f;
+    if (nome.isEmpty())
+        return;
+    const QString arquivo = QDir(m_ambiente.pastaPrograma()).filePath(nome);
+    const QDateTime alterado = QFileInfo(arquivo).lastModified();
+    if (m_pacoteRecusado.isValid() && alterado == m_pacoteRecusado)
+        return;
+    if (!CargaPabx(m_ambiente.banco(), m_ambiente.erros(), m_ambiente.pastaPrograma())) {
+        m_pacoteRecusado = alterado;
+        return;
+    }
+    m_pacoteRecusado = QDateTime();
+    recarregaLayout();
+    QFile::remove(arquivo);
 }
 
 ErroBanco SessaoCaptura::recarregaLayout()

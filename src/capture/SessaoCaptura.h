@@ -63,6 +63,11 @@ public:
     Temporizador2& temporizador() { return m_temporizador; }
     BarraStatus& barra() { return m_barra; }
 
+    // The packages dropped into the program folder: "CONFIG.DBF" loads the
+    // layout (then reloaded and the file deleted). A package that failed is
+    // tried again only once the file changes, so one bad file is one message.
+    void verificaPacotes();
+
     // Everything received goes through here, as the port's receive event.
     void recebe(const QByteArray& bloco);
 
@@ -87,6 +92,7 @@ private:
     ReproducaoColeta m_reproducao;
     Temporizador2 m_temporizador;
     bool m_falhaPorta = false;
+    QDateTime m_pacoteRecusado;
     QString m_erroPorta;
 };
 

@@ -69,3 +69,30 @@ TEST_F(Temporizador2Test, ReadsTheMailFolderAndRunsTheHooks)
     EXPECT_EQ(pacotes, 2);
     EXPECT_EQ(alarmes, 2);
 }
+
+TEST_F(Temporizador2Test, ADroppedLayoutPackageIsLoadedOnceAndDeleted)
+{
+    ASSERT_TRUE(captura->recarregaLayout().ok());
+    const QString modelo = QStringLiteral(QUELTA_SOURCE_DIR "/resources/models/PANASONIC_KX-TDA.dbf");
+    const QString pacote = pasta.filePath(QStringLiteral("CONFIG.DBF"));
+    ASSERT_TRUE(QFile::copy(modelo, pacote));
+    captura->temporizador().tique();
+    EXPECT_FALSE(QFile::exists(pacote)) << mensagens.ultima().texto.toStdString();
+    EXPECT_NE(captura->config().layout.modelo, QStringLiteral("PADRAO"));
+    Registros r;
+    ASSERT_TRUE(ambiente->banco().consulta(QStringLiteral("SELECT MODELO FROM config"), {}, &r).ok());
+    EXPECT_EQ(r.valor(0, 0).toString(), captura->config().layout.modelo);
+
+    // A file that is no package is refused once, not on every tick.
+    QFile lixo(pacote);
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("nada");
+    lixo.close();
+    mensagens.limpa();
+    captura->temporizador().tique();
+    const auto depois = mensagens.mostradas.size();
+    EXPECT_GE(depois, 1);
+    captura->temporizador().tique();
+    EXPECT_EQ(mensagens.mostradas.size(), depois);
+    EXPECT_TRUE(QFile::exists(pacote));
+}
