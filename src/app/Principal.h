@@ -35,6 +35,12 @@ enum class Saida
 };
 Saida botaoSair(bool coletor, bool erroPorta);
 
+// Our own web site and its contact page.
+inline const QString EnderecoSite = QStringLiteral("https://www.quelta.com.br");
+inline const QString EnderecoContato = QStringLiteral("https://www.quelta.com.br/contato");
+// The help file of the program folder.
+inline const QString ArquivoAjuda = QStringLiteral("indice.htm");
+
 } // namespace Principal
 
 // Company data read at start: the tariff engine's origin and national carrier.
