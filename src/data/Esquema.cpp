@@ -1,6 +1,7 @@
 #include "data/Esquema.h"
 
 #include "data/Banco.h"
+#include "data/VersaoReferencia.h"
 
 #include <QVariant>
 
@@ -228,6 +229,8 @@ ErroBanco cria(const Banco& banco)
     Transacao t(banco);
     if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV1)))
         return e;
+    if (ErroBanco e = VersaoReferencia::cria(banco))
+        return e;
     if (ErroBanco e = linhasIniciais(banco))
         return e;
     if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = %1").arg(VersaoAtual)))
@@ -246,7 +249,8 @@ ErroBanco atualiza(const Banco& banco)
     if (v == 0)
         return ErroBanco::generico(QStringLiteral("O arquivo não é um banco de dados do Quelta."));
     // Steps from one version to the next go here as the schema grows.
-    return {};
+    // The change marks of the reference tables came after the first files; adding them is idempotent.
+    return VersaoReferencia::cria(banco);
 }
 
 } // namespace quelta::Esquema

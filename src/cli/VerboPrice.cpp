@@ -1,0 +1,148 @@
+// quelta-cli price: the tariff engine from the command line. One JSON line per
+// call, keys in a fixed order, so scripts and other tools can rely on it.
+
+#include "cli/Sessao.h"
+#include "cli/Verbos.h"
+#include "data/Valores.h"
+#include "tariff/MotorTarifa.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace quelta::cli {
+namespace {
+
+const char* const Uso = "price --home DIR NUMERO DATA HHMM SEGUNDOS | price --home DIR -";
+
+int usoErrado(const QString& motivo)
+{
+    QTextStream err(stderr);
+    err << "quelta-cli price: " << motivo << "\n"
+        << "uso: quelta-cli " << Uso << "\n"
+        << "  NUMERO como o registrador o entrega (0+prestadora+DDD+número, 00+prestadora+país+número, local),\n"
+        << "  DATA dd/mm/aaaa ou dd/mm/aa, HHMM a hora de início, SEGUNDOS a duração;\n"
+        << "  com '-' lê uma chamada por linha da entrada padrão (\"NUMERO DATA HHMM SEGUNDOS\").\n";
+    return SaidaUso;
+}
+
+QString jsonTexto(const QString& s)
+{
+    QString r = QStringLiteral("\"");
+    for (QChar c : s) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            r += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20)
+            r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            r += c;
+    }
+    return r + QLatin1Char('"');
+}
+
+struct Chamada
+{
+    QString numero, data, hora;
+    qint64 segundos = 0;
+};
+
+// Checks the four call values; returns the reason when they are not a call.
+QString leChamada(const QStringList& v, Chamada* c)
+{
+    if (v.size() != 4)
+        return QStringLiteral("esperados NUMERO DATA HHMM SEGUNDOS");
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression hora(QStringLiteral("^([01][0-9]|2[0-3])[0-5][0-9]$"));
+    static const QRegularExpression segundos(QStringLiteral("^[0-9]{1,9}$"));
+    if (!numero.match(v[0]).hasMatch())
+        return QStringLiteral("número inválido: %1").arg(v[0]);
+    if (!DataDeTexto(v[1]).isValid())
+        return QStringLiteral("data inválida: %1").arg(v[1]);
+    if (!hora.match(v[2]).hasMatch())
+        return QStringLiteral("hora inválida: %1").arg(v[2]);
+    if (!segundos.match(v[3]).hasMatch())
+        return QStringLiteral("duração inválida: %1").arg(v[3]);
+    *c = {v[0], v[1], v[2], v[3].toLongLong()};
+    return QString();
+}
+
+// Prices one call as the recorder does (price, carrier and step start at 0) and prints its line.
+ErroBanco precifica(MotorTarifa& motor, const Chamada& c, QTextStream& out)
+{
+    EstadoMotor& e = motor.estado();
+    e.ValorChamada = Money();
+    e.PrestadoraChamada = 0;
+    e.DegrauChamada = 0;
+    if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos))
+        return erro;
+    ErroBanco erro;
+    const QString nome = motor.NomeDestino(e.NumlDestino, e.TipoChamada, c.numero, QStringLiteral("S"), &erro);
+    if (erro)
+        return erro;
+    out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.TipoChamada)
+        << ",\"numl\":" << e.NumlDestino << ",\"valor\":\"" << e.ValorChamada.toString(4) << "\""
+        << ",\"prestadora\":" << e.PrestadoraChamada << ",\"degrau\":" << e.DegrauChamada
+        << ",\"tipoDia\":" << e.TipoDia << ",\"nome\":" << jsonTexto(nome) << "}\n";
+    out.flush();
+    return {};
+}
+
+int executa(const QStringList& argumentosOriginais)
+{
+    QStringList argumentos = argumentosOriginais;
+    // Checked before the folder is opened so that bad arguments never touch it.
+    QStringList resto = argumentos;
+    QString home;
+    if (!tiraOpcao(resto, QStringLiteral("--home"), &home))
+        return usoErrado(QStringLiteral("--home exige uma pasta"));
+    const bool daEntrada = resto == QStringList{QStringLiteral("-")};
+    Chamada unica;
+    if (!daEntrada) {
+        const QString motivo = leChamada(resto, &unica);
+        if (!motivo.isEmpty())
+            return usoErrado(motivo);
+    }
+
+    QTextStream err(stderr);
+    Sessao sessao;
+    if (!sessao.abre(argumentos))
+        return 1;
+    MotorTarifa motor(sessao.ambiente().banco());
+    if (ErroBanco e = motor.preparaEntradas()) {
+        err << "quelta-cli price: " << e.descricao << "\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    if (!daEntrada) {
+        if (ErroBanco e = precifica(motor, unica, out)) {
+            err << "quelta-cli price: " << e.descricao << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    std::string linhaBruta;
+    int numeroLinha = 0;
+    while (std::getline(std::cin, linhaBruta)) {
+        ++numeroLinha;
+        const QString linha = QString::fromStdString(linhaBruta).trimmed();
+        if (linha.isEmpty())
+            continue;
+        Chamada c;
+        const QString motivo = leChamada(linha.split(QRegularExpression(QStringLiteral("\\s+"))), &c);
+        if (!motivo.isEmpty())
+            return usoErrado(QStringLiteral("linha %1: %2").arg(numeroLinha).arg(motivo));
+        if (ErroBanco e = precifica(motor, c, out)) {
+            err << "quelta-cli price: linha " << numeroLinha << ": " << e.descricao << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+Registrador registro({QStringLiteral("price"), QString::fromLatin1(Uso), &executa});
+
+} // namespace
+} // namespace quelta::cli

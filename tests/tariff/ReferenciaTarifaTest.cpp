@@ -1,0 +1,122 @@
+#include "tariff/MotorTeste.h"
+
+#include "data/Banco.h"
+
+#include <ostream>
+#include <tuple>
+
+using namespace quelta;
+using quelta::teste::Segunda;
+
+namespace {
+
+// A change to one reference table and a call whose result shows it.
+struct Mudanca
+{
+    const char* tabela;
+    const char* sql;
+    const char* numero;
+    const char* hora;
+    qint64 duracao;
+    const char* tipo;
+    const char* valor;
+    int numl;
+    int tipoDia;
+};
+
+std::ostream& operator<<(std::ostream& os, const Mudanca& m)
+{
+    return os << m.tabela;
+}
+
+const Mudanca Mudancas[] = {
+    {"tarprest", "UPDATE tarprest SET P_DEGR03 = 0.5 WHERE P_CODIGO = 21", "0211934567890", "1000", 60, "D", "0.5000",
+     101, 0},
+    {"tarlocal", "UPDATE tarlocal SET L_PULSO = 120 WHERE L_TARIFA = '1' AND L_TIPO = 0", "33334444", "1000", 130,
+     "1", "0.3600", 100, 0},
+    {"tarhora", "DELETE FROM tarhora WHERE H_PRESTADO = 21", "0211134567890", "1000", 60, "D", "0.2000", 101, 0},
+    {"tartaxas", "UPDATE tartaxas SET TX_FATOR = 3 WHERE TX_TAXA = 'NORMAL' AND TX_DEGRAU = 2", "0211134567890",
+     "1000", 60, "D", "0.6000", 101, 0},
+    {"tarddi", "UPDATE tarddi SET DDI_NPMIN = 1.75 WHERE DDI_PRESTA = 21 AND DDI_DG = 1", "0021112125551234", "1400",
+     60, "I", "1.7500", 8001, 0},
+    {"tarcddi", "DELETE FROM tarcddi WHERE CHAVE = '1'", "0021112125551234", "1400", 60, "N", "3.0000", 9997, 0},
+    {"tarlocs", "INSERT INTO tarlocs (CHAVE, DEGRAU, NUML) VALUES ('193456', 1, 100)", "0211934567890", "1000", 60,
+     "D", "0.1001", 100, 0},
+    {"tareslr", "UPDATE tareslr SET TIPO = '5' WHERE ESTACAO = 3333", "33334444", "1000", 10, "5", "0.3000", 100, 0},
+    {"tarespc",
+     "INSERT INTO tarespc (TELEFONE, DESCRICAO, VALOR, NUML, COBRANCA, BUSCA) VALUES ('33334444', 'A', 0.3, 101, 'C', 1)",
+     "33334444", "1000", 60, "P", "0.3000", 101, 0},
+    {"tarnoml", "UPDATE tarnoml SET UF = 'RJ' WHERE NUML = 101", "0211134567890", "1000", 60, "D", "0.4000", 101, 0},
+    {"tarfer", "INSERT INTO tarfer (DIA, MES, NOME) VALUES (16, 12, 'FERIADO')", "0211134567890", "1000", 60, "D",
+     "0.2000", 101, 2},
+    {"empresa", "UPDATE empresa SET NUML = 101", "31234567", "1000", 60, "1", "0.1200", 101, 0},
+};
+
+class CopiaDasTabelas : public quelta::teste::MotorTeste,
+                        public ::testing::WithParamInterface<std::tuple<Mudanca, bool>>
+{
+};
+
+// The engine keeps the reference tables in memory; a change made by another
+// connection (or program) or by its own connection is seen by the next call.
+TEST_P(CopiaDasTabelas, NextCallSeesTheChange)
+{
+    const auto& [m, outraConexao] = GetParam();
+    const QString numero = QString::fromLatin1(m.numero);
+    const QString hora = QString::fromLatin1(m.hora);
+    const EstadoMotor antes = tarifa(numero, Segunda, hora, m.duracao);
+    if (outraConexao) {
+        Banco outro;
+        ASSERT_TRUE(outro.abre(arquivo).ok());
+        ASSERT_TRUE(outro.executa(QString::fromLatin1(m.sql)).ok());
+    } else {
+        sql(QString::fromLatin1(m.sql));
+    }
+    const EstadoMotor& e = tarifa(numero, Segunda, hora, m.duracao);
+    EXPECT_EQ(e.TipoChamada, QString::fromLatin1(m.tipo));
+    EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(m.valor));
+    EXPECT_EQ(e.NumlDestino, m.numl);
+    EXPECT_EQ(e.TipoDia, m.tipoDia);
+    EXPECT_FALSE(antes.TipoChamada == e.TipoChamada && antes.ValorChamada == e.ValorChamada &&
+                 antes.NumlDestino == e.NumlDestino && antes.TipoDia == e.TipoDia)
+        << "the case does not show the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelas, CopiaDasTabelas, ::testing::Combine(::testing::ValuesIn(Mudancas), ::testing::Bool()));
+
+using ReferenciaTarifaTest = quelta::teste::MotorTeste;
+
+TEST_F(ReferenciaTarifaTest, RolledBackChangeIsForgotten)
+{
+    const QString numero = QStringLiteral("0211934567890");
+    const QString hora = QStringLiteral("1000");
+    {
+        Transacao t(banco);
+        sql(QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.5 WHERE P_CODIGO = 21"));
+        EXPECT_EQ(tarifa(numero, Segunda, hora, 60).ValorChamada.toString(), QStringLiteral("0.5000"));
+    }
+    EXPECT_EQ(tarifa(numero, Segunda, hora, 60).ValorChamada.toString(), QStringLiteral("0.3000"));
+    // The same change committed later by someone else is not mistaken for the forgotten one.
+    Banco outro;
+    ASSERT_TRUE(outro.abre(arquivo).ok());
+    ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.7 WHERE P_CODIGO = 21")).ok());
+    EXPECT_EQ(tarifa(numero, Segunda, hora, 60).ValorChamada.toString(), QStringLiteral("0.7000"));
+}
+
+TEST_F(ReferenciaTarifaTest, ReCreatedTableIsReloaded)
+{
+    const QString numero = QStringLiteral("33334444");
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).TipoChamada, QStringLiteral("1"));
+    Banco outro;
+    ASSERT_TRUE(outro.abre(arquivo).ok());
+    ASSERT_TRUE(outro.executaScript(QStringLiteral(
+                                        "DROP TABLE tareslr;\n"
+                                        "CREATE TABLE tareslr (ESTACAO INTEGER, NUML INTEGER, TIPO TEXT, DDD_E INTEGER);\n"
+                                        "INSERT INTO tareslr VALUES (3333, 102, '4', 0);\n"))
+                    .ok());
+    const EstadoMotor& e = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(e.TipoChamada, QStringLiteral("4"));
+    EXPECT_EQ(e.NumlDestino, 102);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "data/Banco.h"
+#include "data/Esquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace quelta;
+
+namespace {
+
+QStringList lista(const std::vector<const char*>& textos)
+{
+    QStringList r;
+    for (const char* t : textos)
+        r << QString::fromUtf8(t);
+    return r;
+}
+
+// A program folder whose bilvora.ini names a database holding the tariff fixture.
+class VerboPrice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        const QString dados = pasta.filePath(QStringLiteral("dados"));
+        ASSERT_TRUE(QDir().mkpath(dados));
+        const QString arquivo = QDir(dados).filePath(QStringLiteral("Bilvora.mdb"));
+        {
+            Banco banco;
+            ASSERT_TRUE(banco.abre(arquivo, true).ok());
+            ASSERT_TRUE(Esquema::cria(banco).ok());
+            QFile f(QStringLiteral(QUELTA_SOURCE_DIR "/tests/fixtures/tariff_referencia.sql"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(banco.executaScript(QString::fromUtf8(f.readAll())).ok());
+        }
+        QFile ini(pasta.filePath(QStringLiteral("bilvora.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(arquivo.toUtf8() + "\n");
+    }
+
+    struct Saida
+    {
+        int codigo;
+        QString out, err;
+    };
+
+    Saida roda(const QStringList& argumentos, const QByteArray& entrada = {})
+    {
+        QProcess p;
+        p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(entrada);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QStringList base() const { return {QStringLiteral("price"), QStringLiteral("--home"), pasta.path()}; }
+
+    QTemporaryDir pasta;
+};
+
+TEST_F(VerboPrice, PrintsOneJsonLinePerCall)
+{
+    const struct
+    {
+        std::vector<const char*> chamada;
+        const char* json;
+    } casos[] = {
+        {{"0211134567890", "16/12/2024", "1000", "120"},
+         R"({"numero":"0211134567890","tipo":"D","numl":101,"valor":"0.6000","prestadora":21,"degrau":2,"tipoDia":0,"nome":"CAMPINAS"})"},
+        {{"0211155556666", "14/12/24", "1000", "60"},
+         R"({"numero":"0211155556666","tipo":"D","numl":100,"valor":"0.0500","prestadora":21,"degrau":1,"tipoDia":1,"nome":"BAR \"DO ZÉ\""})"},
+        {{"33334444", "15/12/2024", "1000", "60"},
+         R"({"numero":"33334444","tipo":"1","numl":100,"valor":"1.0000","prestadora":15,"degrau":0,"tipoDia":2,"nome":"SAO PAULO"})"},
+        {{"909033334444", "16/12/2024", "1000", "60"},
+         R"({"numero":"909033334444","tipo":"C","numl":100,"valor":"0.0000","prestadora":0,"degrau":0,"tipoDia":0,"nome":"SAO PAULO"})"},
+        {{"002154111234567", "16/12/2024", "2115", "61"},
+         R"({"numero":"002154111234567","tipo":"A","numl":8003,"valor":"1.0800","prestadora":21,"degrau":1,"tipoDia":0,"nome":"BUENOS AIRES - ARGENTINA"})"},
+        {{"190", "25/12/2024", "0300", "30"},
+         R"({"numero":"190","tipo":"P","numl":100,"valor":"0.0000","prestadora":0,"degrau":0,"tipoDia":2,"nome":"POLICIA"})"},
+    };
+    QByteArray entrada;
+    QString esperado;
+    for (const auto& c : casos) {
+        const Saida s = roda(base() + lista(c.chamada));
+        EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+        EXPECT_EQ(s.out, QString::fromUtf8(c.json) + QLatin1Char('\n'));
+        EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
+        entrada += lista(c.chamada).join(QLatin1Char(' ')).toUtf8() + "\n";
+        esperado += QString::fromUtf8(c.json) + QLatin1Char('\n');
+    }
+    // The same calls from standard input, one line each, in order; blank lines are skipped.
+    const Saida s = roda(base() + QStringList{QStringLiteral("-")}, "\n" + entrada + "\n");
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, esperado);
+}
+
+TEST_F(VerboPrice, BadArgumentsGiveUsageAndExitTwo)
+{
+    const std::vector<const char*> casos[] = {
+        {},
+        {"0211134567890", "16/12/2024", "1000"},
+        {"0211134567890", "31/02/2024", "1000", "60"},
+        {"0211134567890", "16/12/2024", "2400", "60"},
+        {"0211134567890", "16/12/2024", "1000", "-5"},
+        {"02111a4567890", "16/12/2024", "1000", "60"},
+        {"0211134567890", "16/12/2024", "1000", "60", "extra"},
+    };
+    for (const auto& c : casos) {
+        const Saida s = roda(base() + lista(c));
+        EXPECT_EQ(s.codigo, 2) << lista(c).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(s.out.isEmpty());
+        EXPECT_TRUE(s.err.contains(QLatin1String("uso:"))) << s.err.toStdString();
+    }
+    const Saida semPasta = roda({QStringLiteral("price"), QStringLiteral("--home")});
+    EXPECT_EQ(semPasta.codigo, 2);
+    // A bad line on standard input stops the run after the lines before it.
+    const Saida s = roda(base() + QStringList{QStringLiteral("-")},
+                         "33334444 16/12/2024 1000 60\n33334444 16/12/2024 10:00 60\n33334444 16/12/2024 1000 60\n");
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(s.err.contains(QLatin1String("linha 2"))) << s.err.toStdString();
+}
+
+TEST_F(VerboPrice, MissingProgramFolderIsAnError)
+{
+    const Saida s = roda({QStringLiteral("price"), QStringLiteral("--home"), pasta.filePath(QStringLiteral("nada")),
+                          QStringLiteral("33334444"), QStringLiteral("16/12/2024"), QStringLiteral("1000"),
+                          QStringLiteral("60")});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.out.isEmpty());
+    EXPECT_FALSE(s.err.isEmpty());
+}
+
+} // namespace
