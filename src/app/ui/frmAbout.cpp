@@ -152,6 +152,18 @@ void frmAbout::montaLogin()
 
     for (QLineEdit* c : {m_usuario, m_senha, m_novaSenha, m_novaConfirmacao})
         connect(c, &QLineEdit::returnPressed, this, &frmAbout::entra);
+    // Enter in a box is the way in; the button only shows it. Neither default
+    // nor auto-default, so one Enter never counts twice.
+    auto* entrar = new QPushButton(QStringLiteral("&Entrar"), this);
+    entrar->setObjectName(QStringLiteral("cmdEntrar"));
+    entrar->setAutoDefault(false);
+    entrar->setDefault(false);
+    entrar->setFocusPolicy(Qt::TabFocus);
+    connect(entrar, &QPushButton::clicked, this, &frmAbout::entra);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(entrar);
+    direita->addLayout(botoes);
     m_usuario->setFocus();
 
     // Start-up may leave the hourglass on; the login must not wait under it.

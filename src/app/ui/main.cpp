@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
     principal.defineEmpresa(empresa);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // Sized to the screen first, so it fills it even where no window manager maximises.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     if (!principal.login(semFigura))
         return 0;
