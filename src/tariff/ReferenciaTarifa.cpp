@@ -64,8 +64,16 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
         // Ends the statement so no read snapshot stays open on the connection.
         q->finish();
     }
+    // Another file behind the same connection name (a restored copy) is read afresh.
+    if (banco.arquivo() != m_arquivo) {
+        m_marcas.clear();
+        m_arquivo = banco.arquivo();
+    }
     const bool conhecidas = marcas.size() == NumeroTabelas + 1;
     const bool tudo = !conhecidas || m_marcas.size() != marcas.size() || m_marcas.last() != marcas.last();
+    // A table dropped and created again lost its triggers: put them back before trusting the marks.
+    if (conhecidas && !m_marcas.isEmpty() && tudo)
+        VersaoReferencia::cria(banco);
     for (int t = 0; t < NumeroTabelas; ++t) {
         if (!tudo && m_marcas.at(t) == marcas.at(t))
             continue;
