@@ -175,22 +175,39 @@ CREATE INDEX tarmat_areas ON tarmat (AREA1, AREA2);
 )SQL";
 
 // Integration fields in the order a new installation writes them.
-const char* const CamposIntegracao[] = {"RAMAL",    "TRONCO",     "DIA",        "MES",        "ANO",       "HORA",
-                                        "MINUTO",   "TELEFONE",   "DESTINO",    "UF_DESTINO", "HORA_DUR",  "MINUTO_DUR",
-                                        "SEGUN_DUR", "CUSTO1",    "CUSTO2",     "TIPO"};
+const char* const CamposIntegracao[] = {
+    "RAMAL",   "TRONCO",     "DIA",      "MES",        "ANO",       "HORA",   "MINUTO", "TELEFONE",
+    "DESTINO", "UF_DESTINO", "HORA_DUR", "MINUTO_DUR", "SEGUN_DUR", "CUSTO1", "CUSTO2", "TIPO"};
 
 ErroBanco linhasIniciais(const Banco& banco)
 {
     if (ErroBanco e = banco.executa(
-            QStringLiteral("INSERT INTO empresa (Razao, NUML, ESTADO, PRESTADORA_NACIONAL) VALUES (?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO empresa (Razao, NUML, ESTADO, PRESTADORA_NACIONAL) VALUES (?, ?, ?, ?)"),
             {QStringLiteral("EMPRESA"), 0, QStringLiteral("SP"), QStringLiteral("21")}))
         return e;
     // A working default layout: the one-line-per-call format of the demo
-    // collection file (see the demo data), CR LF at the end of each line.
+    // collection file DEMO.BIL (resources/demo), lines ended by CR LF. Columns:
+    //
+    //   1-8    date dd/mm/yy           POS_DIA 1/2, POS_MES 4/2, POS_ANO 7/2
+    //   12-16  start time hh:mm        POS_HORA 12/2, POS_MIN 15/2 (24-hour clock)
+    //   19-22  extension               POS_RAMAL 19/4
+    //   24-26  trunk                   POS_TRONCO 24/3
+    //   28-47  number, left-aligned    POS_FONE 28/20 (blank: incoming call without number)
+    //   49-56  duration hh:mm:ss       durform on, DF_HORA 49/2, DF_MIN 52/2, DF_SEG 55/2
+    //   58     direction S or E        ID_ENTRADA 58/1, text "E"
+    //
+    //   03/11/26   08:12  2040 001 30311234             00:02:10 S
+    //
+    // Header lines carry one of the five eliminated texts; every slot holds a
+    // word no call line can contain, so no slot is left empty. No account code,
+    // no transferred extension, the time printed is the start of the call.
     if (ErroBanco e = banco.executa(QStringLiteral(
-            "INSERT INTO config (FABRIC, MODELO, POS_RAMAL, TAM_RAMAL, POS_TRONCO, TAM_TRONCO, POS_FONE, TAM_FONE,"
+            "INSERT INTO config (FABRIC, MODELO, POS_RAMAL, TAM_RAMAL, POS_TRONCO, TAM_TRONCO, POS_FONE, "
+            "TAM_FONE,"
             " POS_HORA, TAM_HORA, POS_MIN, TAM_MIN, AMPMCOL, AMPMTAM, POS_DIA, TAM_DIA, POS_MES, TAM_MES,"
-            " POS_ANO, TAM_ANO, POS_RMLT, TAM_RMLT, DF_HORA_PO, DF_HORA_TA, DF_MIN_POS, DF_MIN_TAM, DF_SEG_POS,"
+            " POS_ANO, TAM_ANO, POS_RMLT, TAM_RMLT, DF_HORA_PO, DF_HORA_TA, DF_MIN_POS, DF_MIN_TAM, "
+            "DF_SEG_POS,"
             " DF_SEG_TAM, DS_SEG_POS, DS_SEG_TAM, durform, CABEC1, CABEC2, CABEC3, CABEC4, CABEC5,"
             " ID_ENTRADA_POS, ID_ENTRADA_TAM, ID_ENTRADA_TEXTO, senha_pos, senha_tam, TAMDEL,"
             " HORA_INI_POS, HORA_INI_TAM, MIN_INI_POS, MIN_INI_TAM, SEG_INI_POS, SEG_INI_TAM,"
@@ -198,7 +215,7 @@ ErroBanco linhasIniciais(const Banco& banco)
             " fimsem, SADB, COMANDO, gera_integr, char_final_1, char_final_2, alarme_min, AREADDD,"
             " MINTMP, DDDLOCAL, nlidc, EQUIP) VALUES ("
             " 'QUELTA', 'PADRAO', 19, 4, 24, 3, 28, 20, 12, 2, 15, 2, 0, 0, 1, 2, 4, 2, 7, 2, 0, 0,"
-            " 49, 2, 52, 2, 55, 2, 0, 0, -1, 'DATA', 'ENTRADA/SAIDA', '', '', '',"
+            " 49, 2, 52, 2, 55, 2, 0, 0, -1, 'DATA', 'RAMAL', 'NUMERO', 'DURACAO', 'BILHETAGEM',"
             " 58, 1, 'E', 0, 0, 0,"
             " 0, 0, 0, 0, 0, 0,"
             " 0, 0, 0, 0, 0, 0,"
@@ -207,8 +224,9 @@ ErroBanco linhasIniciais(const Banco& banco)
         return e;
     int posicao = 1;
     for (const char* campo : CamposIntegracao) {
-        if (ErroBanco e = banco.executa(QStringLiteral("INSERT INTO ConfigIntegracao (CAMPO, posicao) VALUES (?, ?)"),
-                                        {QString::fromLatin1(campo), posicao++}))
+        if (ErroBanco e =
+                banco.executa(QStringLiteral("INSERT INTO ConfigIntegracao (CAMPO, posicao) VALUES (?, ?)"),
+                              {QString::fromLatin1(campo), posicao++}))
             return e;
     }
     return {};

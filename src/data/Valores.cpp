@@ -1,5 +1,6 @@
 #include "data/Valores.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace quelta {
@@ -24,7 +25,8 @@ double ConverteNumero(const QString& texto)
     bool ponto = false;
     bool digito = false;
     for (const QChar c : s) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r'))
             continue;
         if (numero.isEmpty() && !digito && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
             numero += c;
@@ -60,8 +62,10 @@ QVariant ValorPadrao(const QVariant& valor, const QVariant& padrao)
             return padrao;
         return valor;
     }
+    // A decimal value is already a number: passing it through text would lose
+    // exponents ("1e-05") and digits.
     if (tipo == QMetaType::Double || tipo == QMetaType::Float)
-        return QVariant(ConverteNumero(QString::number(valor.toDouble(), 'g', 17)));
+        return QVariant(valor.toDouble());
     return valor;
 }
 
@@ -80,7 +84,8 @@ QString AlinhaCodigo(const QString& texto, int largura, const QString& preenche)
 {
     QString limpo;
     for (const QChar c : texto.trimmed())
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
             limpo += c;
     if (largura < 0)
         largura = 0;
@@ -99,8 +104,11 @@ QString LimpaNumero(const QString& texto)
     }
     const double v = ConverteNumero(texto);
     if (v != 0.0) {
-        // The number the text begins with, as a user would have typed it.
-        return QString::number(v, 'g', 15);
+        // The number the text begins with, written as a user types it here:
+        // never in exponent form, a decimal comma.
+        QString numero = QString::number(v, 'f', QLocale::FloatingPointShortest);
+        numero.replace(QLatin1Char('.'), QLatin1Char(','));
+        return numero;
     }
     return QString();
 }
@@ -152,13 +160,19 @@ std::optional<QString> ValidaData(const QString& textoOriginal, const QDate& hoj
 {
     QString texto = textoOriginal.trimmed();
     if (texto.size() == 2)
-        texto += QStringLiteral("%1%2").arg(hoje.month(), 2, 10, QLatin1Char('0')).arg(hoje.year(), 4, 10, QLatin1Char('0'));
+        texto += QStringLiteral("%1%2")
+                     .arg(hoje.month(), 2, 10, QLatin1Char('0'))
+                     .arg(hoje.year(), 4, 10, QLatin1Char('0'));
     else if (texto.size() == 4)
         texto += QStringLiteral("%1").arg(hoje.year(), 4, 10, QLatin1Char('0'));
     texto.remove(QLatin1Char('/'));
+    // "05/03" is day and month as surely as "0503" is.
+    if (texto.size() == 4)
+        texto += QStringLiteral("%1").arg(hoje.year(), 4, 10, QLatin1Char('0'));
     if (texto.size() < 5)
         return std::nullopt;
-    const QString montado = texto.left(2) + QLatin1Char('/') + texto.mid(2, 2) + QLatin1Char('/') + texto.mid(4);
+    const QString montado =
+        texto.left(2) + QLatin1Char('/') + texto.mid(2, 2) + QLatin1Char('/') + texto.mid(4);
     const QDate data = DataDeTexto(montado);
     if (!data.isValid())
         return std::nullopt;

@@ -11,9 +11,8 @@ namespace quelta {
 // Value helpers shared by every window and the capture path. Pure functions:
 // the widget bindings in the GUI call them.
 
-// The default when the value is null or empty text; a floating value (or a
-// decimal text when the default is numeric) read with ConverteNumero;
-// otherwise the value itself.
+// The default when the value is null or empty text; otherwise the value
+// itself (a decimal value as a double).
 QVariant ValorPadrao(const QVariant& valor, const QVariant& padrao);
 // "," becomes "."; the number at the start of the text is read (blanks
 // skipped, stops at the first other character); no leading number gives 0.
@@ -24,7 +23,9 @@ QString FormataDuracao(qint64 segundos);
 // (empty means "0") to `largura`, or cut to its first `largura` characters.
 QString AlinhaCodigo(const QString& texto, int largura, const QString& preenche = QString());
 
-// Text rule of the numeric filter boxes (applied on every change).
+// Text rule of the numeric filter boxes (applied on every change): numeric
+// text loses its points (thousands separators); text that begins with a
+// non-zero number becomes that number (decimal comma); anything else is emptied.
 QString LimpaNumero(const QString& texto);
 // Key filter of money and rate boxes: returns the key to accept or 0 to refuse.
 // Accepts digits, backspace (8) and one comma (44), never a comma into an empty box.

@@ -199,7 +199,7 @@ bool MotorTarifa::numeroEspecial(const QString& numero, qint64 duracao)
     int achado = m_ref.especialExato.value(numero, -1);
     if (achado < 0) {
         for (int i : m_ref.especiaisPorInicio) {
-            const QString telefone = m_ref.especiais[i].telefone.trimmed();
+            const QString& telefone = m_ref.especiais[i].inicio;
             // A row without a number would match every call; it names no special number.
             if (!telefone.isEmpty() && numero.startsWith(telefone)) {
                 achado = i;

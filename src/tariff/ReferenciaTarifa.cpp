@@ -6,7 +6,8 @@
 #include "data/VersaoReferencia.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <algorithm>
 
 namespace quelta::tarifa {
 
@@ -52,16 +53,27 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
     ErroBanco erro;
     if (QSqlQuery* q = banco.preparada(VersaoReferencia::consulta(), &erro)) {
         if (q->exec() && q->next()) {
-            const int n = q->record().count();
-            marcas.reserve(n);
-            for (int i = 0; i < n; ++i)
-                marcas << q->value(i);
+            marcas.reserve(NumeroTabelas + 1);
+            for (int i = 0; i <= NumeroTabelas; ++i) {
+                const QVariant v = q->value(i);
+                if (!v.isValid())
+                    break;
+                marcas << v;
+            }
         }
         // Ends the statement so no read snapshot stays open on the connection.
         q->finish();
     }
+    // Another file behind the same connection name (a restored copy) is read afresh.
+    if (banco.arquivo() != m_arquivo) {
+        m_marcas.clear();
+        m_arquivo = banco.arquivo();
+    }
     const bool conhecidas = marcas.size() == NumeroTabelas + 1;
     const bool tudo = !conhecidas || m_marcas.size() != marcas.size() || m_marcas.last() != marcas.last();
+    // A table dropped and created again lost its triggers: put them back before trusting the marks.
+    if (conhecidas && !m_marcas.isEmpty() && tudo)
+        VersaoReferencia::cria(banco);
     for (int t = 0; t < NumeroTabelas; ++t) {
         if (!tudo && m_marcas.at(t) == marcas.at(t))
             continue;
@@ -171,6 +183,9 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
         for (auto& h : nacionalPorInicio)
             h.clear();
         prefixosNacionais.reserve(r.contagem());
+        nacionalPorChave.reserve(r.contagem());
+        for (int n = 1; n <= 6; ++n)
+            nacionalPorInicio[n].reserve(std::min<qsizetype>(r.contagem(), qsizetype(10) << (n * 3)));
         for (const QVariantList& l : r.linhas()) {
             if (l[0].isNull())
                 continue;
@@ -206,7 +221,8 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
         especiaisPorInicio.clear();
         for (const QVariantList& l : r.linhas()) {
             const int i = int(especiais.size());
-            especiais.push_back({texto(l[0]), texto(l[1]), texto(l[4]).trimmed(), Decimal::de(l[2]), inteiro(l[3])});
+            especiais.push_back({texto(l[0]), texto(l[1]), texto(l[4]).trimmed(), texto(l[0]).trimmed(),
+                                 Decimal::de(l[2]), inteiro(l[3])});
             const int busca = inteiro(l[5]);
             if (busca == 1 && !l[0].isNull() && !especialExato.contains(especiais.back().telefone))
                 especialExato.insert(especiais.back().telefone, i);

@@ -82,6 +82,7 @@ struct PrefixoLocal
 struct NumeroEspecial
 {
     QString telefone, descricao, cobranca;
+    QString inicio; // TELEFONE trimmed, for the search by the start of the number
     Decimal valor;
     int numl = 0;
 };
@@ -134,6 +135,7 @@ private:
     ErroBanco carrega(Banco& banco, int tabela);
 
     QVariantList m_marcas; // change marks of the loaded copies
+    QString m_arquivo;     // database file they were read from
 };
 
 } // namespace tarifa

@@ -21,7 +21,8 @@ TEST_F(BancoTest, DuplicateKeyAndWrongTypeSurfaceAsTheirNumbers)
                       {QStringLiteral("abc"), QStringLiteral("C")});
     EXPECT_EQ(e.numero, ErroTipoInvalido);
     // Numeric text is still accepted for a number column.
-    sql(QStringLiteral("INSERT INTO tarsetor (SETOR, NOME) VALUES (?, ?)"), {QStringLiteral("11"), QStringLiteral("D")});
+    sql(QStringLiteral("INSERT INTO tarsetor (SETOR, NOME) VALUES (?, ?)"),
+        {QStringLiteral("11"), QStringLiteral("D")});
     e = banco.executa(QStringLiteral("SELECT * FROM tabela_que_nao_existe"));
     EXPECT_FALSE(e.ok());
     EXPECT_NE(e.numero, ErroChaveDuplicada);
@@ -50,7 +51,8 @@ TEST_F(BancoTest, EditableSetWritesAllChangesInOneBatchOrNothing)
     ASSERT_TRUE(c.grava().ok());
 
     Registros r;
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT SETOR, NOME FROM tarsetor ORDER BY SETOR"), {}, &r).ok());
+    ASSERT_TRUE(
+        banco.consulta(QStringLiteral("SELECT SETOR, NOME FROM tarsetor ORDER BY SETOR"), {}, &r).ok());
     ASSERT_EQ(r.contagem(), 3);
     EXPECT_EQ(r.valor(0, 1).toString(), QStringLiteral("PRIMEIRO"));
 
@@ -83,10 +85,13 @@ TEST_F(BancoTest, BothConnectionsSeeEachOthersCommits)
 {
     sql(QStringLiteral("INSERT INTO chamsai (RAMAL, TELEFONE) VALUES (?, ?)"), {100, QStringLiteral("123")});
     QVariant n;
-    ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT count(*) FROM chamsai"), {}, &n, Banco::Conexao::Chamadas).ok());
+    ASSERT_TRUE(
+        banco.escalar(QStringLiteral("SELECT count(*) FROM chamsai"), {}, &n, Banco::Conexao::Chamadas).ok());
     EXPECT_EQ(n.toInt(), 1);
-    ASSERT_TRUE(banco.executa(QStringLiteral("INSERT INTO chament (RAMAL) VALUES (1)"), {}, nullptr,
-                              Banco::Conexao::Chamadas).ok());
+    ASSERT_TRUE(banco
+                    .executa(QStringLiteral("INSERT INTO chament (RAMAL) VALUES (1)"), {}, nullptr,
+                             Banco::Conexao::Chamadas)
+                    .ok());
     ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT count(*) FROM chament"), {}, &n).ok());
     EXPECT_EQ(n.toInt(), 1);
 }
@@ -146,7 +151,8 @@ TEST_F(BancoTest, SchemaHasInitialRowsAndVersion)
     ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT count(*) FROM config"), {}, &n).ok());
     EXPECT_EQ(n.toInt(), 1);
     Registros r;
-    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT CAMPO FROM ConfigIntegracao ORDER BY posicao"), {}, &r).ok());
+    ASSERT_TRUE(
+        banco.consulta(QStringLiteral("SELECT CAMPO FROM ConfigIntegracao ORDER BY posicao"), {}, &r).ok());
     ASSERT_EQ(r.contagem(), 16);
     EXPECT_EQ(r.valor(0, 0).toString(), QStringLiteral("RAMAL"));
     EXPECT_EQ(r.valor(15, 0).toString(), QStringLiteral("TIPO"));

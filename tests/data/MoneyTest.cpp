@@ -23,8 +23,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, MoneyFromDouble,
                          ::testing::Values(CasoDouble{1.2345, 12345}, CasoDouble{1.00005, 10000},
                                            CasoDouble{1.00015, 10002}, CasoDouble{1.000151, 10002},
                                            CasoDouble{-1.00005, -10000}, CasoDouble{-1.00015, -10002},
-                                           CasoDouble{0.1 + 0.2, 3000}, CasoDouble{123456789.12345, 1234567891234},
-                                           CasoDouble{0.0, 0}, CasoDouble{1e-9, 0}));
+                                           CasoDouble{0.1 + 0.2, 3000},
+                                           CasoDouble{123456789.12345, 1234567891234}, CasoDouble{0.0, 0},
+                                           CasoDouble{1e-9, 0}));
 
 TEST(Money, ParseAcceptsCommaAndPointAndRejectsGarbage)
 {

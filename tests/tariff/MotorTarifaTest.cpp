@@ -352,3 +352,67 @@ TEST(NumeroCompleto, ByPrefixAndLength)
 }
 
 } // namespace
+
+namespace {
+
+// Prices whose exact value ends in a 5 at the fifth decimal: every formula
+// rounds once, to the fourth place, ties to even.
+struct Empate
+{
+    const char* descricao;
+    const char* ajuste;
+    const char* numero;
+    const char* data;
+    const char* hora;
+    qint64 duracao;
+    const char* valor;
+};
+
+std::ostream& operator<<(std::ostream& os, const Empate& e)
+{
+    return os << e.descricao;
+}
+
+class Arredondamento : public quelta::teste::MotorTeste, public ::testing::WithParamInterface<Empate>
+{
+};
+
+TEST_P(Arredondamento, TiesGoToEven)
+{
+    const Empate& c = GetParam();
+    ASSERT_TRUE(banco.executaScript(QString::fromLatin1(c.ajuste)).ok());
+    const EstadoMotor& e = tarifa(QString::fromLatin1(c.numero), QString::fromLatin1(c.data),
+                                  QString::fromLatin1(c.hora), c.duracao);
+    EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(c.valor));
+}
+
+const Empate Empates[] = {
+    {"DDI further unit 0.00005", "UPDATE tarddi SET DDI_NADC = 0.0005 WHERE DDI_PRESTA = 21 AND DDI_DG = 1",
+     "0021112125551234", "16/12/2024", "1400", 61, "1.5000"},
+    {"DDI three units 0.00015", "UPDATE tarddi SET DDI_NADC = 0.0005 WHERE DDI_PRESTA = 21 AND DDI_DG = 1",
+     "0021112125551234", "16/12/2024", "1400", 73, "1.5002"},
+    {"DDI first minute 1.00005", "UPDATE tarddi SET DDI_NPMIN = 1.00005 WHERE DDI_PRESTA = 21 AND DDI_DG = 1",
+     "0021112125551234", "16/12/2024", "1400", 60, "1.0000"},
+    {"discount 12.5% of 0.0020",
+     "UPDATE tarlocal SET L_DESC = 12.5 WHERE L_TARIFA = '5' AND L_TIPO = 1;\n"
+     "UPDATE tarprest SET P_CEL = 0.0004 WHERE P_CODIGO = 15;",
+     "98765432", "14/12/2024", "1000", 10, "0.0018"},
+    {"special 3 x 0.33333", "UPDATE tarespc SET VALOR = 0.33333 WHERE TELEFONE = '102'", "10299", "16/12/2024",
+     "1000", 121, "1.0000"},
+    {"special 1 x 0.00005", "UPDATE tarespc SET VALOR = 0.00005 WHERE TELEFONE = '102'", "10299", "16/12/2024",
+     "1000", 60, "0.0000"},
+    {"special 3 x 0.00005", "UPDATE tarespc SET VALOR = 0.00005 WHERE TELEFONE = '102'", "10299", "16/12/2024",
+     "1000", 121, "0.0002"},
+    {"differentiated one tenth of 0.0005", "UPDATE tarprest SET P_ESTADON = 0.0005 WHERE P_CODIGO = 31",
+     "0311934567890", "16/12/2024", "1000", 1, "0.0000"},
+    {"differentiated two tenths of 0.0005", "UPDATE tarprest SET P_ESTADON = 0.0005 WHERE P_CODIGO = 31",
+     "0311934567890", "16/12/2024", "1000", 7, "0.0001"},
+    {"differentiated three tenths of 0.0005", "UPDATE tarprest SET P_ESTADON = 0.0005 WHERE P_CODIGO = 31",
+     "0311934567890", "16/12/2024", "1000", 13, "0.0002"},
+    // 0.0001 x 60 / (0.002 x 1.2) = 2.5 s, rounded to 2: 5 s are 3 pulses.
+    {"conurbation pulse of 2.5 s", "UPDATE tarprest SET P_PRIMP = 0.0001, P_DEGRDC = 0.002 WHERE P_CODIGO = 15",
+     "44441234", "16/12/2024", "1000", 5, "0.0003"},
+};
+INSTANTIATE_TEST_SUITE_P(Formulas, Arredondamento, ::testing::ValuesIn(Empates));
+
+} // namespace

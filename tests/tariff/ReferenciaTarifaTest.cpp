@@ -117,6 +117,30 @@ TEST_F(ReferenciaTarifaTest, ReCreatedTableIsReloaded)
     const EstadoMotor& e = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
     EXPECT_EQ(e.TipoChamada, QStringLiteral("4"));
     EXPECT_EQ(e.NumlDestino, 102);
+    // The new table is watched again: its next change is seen too.
+    tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tareslr SET TIPO = '5' WHERE ESTACAO = 3333")).ok());
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).TipoChamada, QStringLiteral("5"));
+}
+
+TEST_F(ReferenciaTarifaTest, AnotherFileIsReadAfresh)
+{
+    const QString numero = QStringLiteral("33334444");
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).NumlDestino, 100);
+    // A copy of the file with a change whose mark happens to equal the old one,
+    // swapped in under the same engine.
+    QVariant marca;
+    ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT tareslr FROM tarversao"), {}, &marca).ok());
+    const QString copia = pasta.filePath(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(Banco::compacta(arquivo, copia).ok());
+    {
+        Banco outro;
+        ASSERT_TRUE(outro.abre(copia).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tareslr SET NUML = 101 WHERE ESTACAO = 3333")).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tarversao SET tareslr = ?"), {marca}).ok());
+    }
+    ASSERT_TRUE(banco.abre(copia).ok());
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).NumlDestino, 101);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "cli/Sessao.h"
+#include "cli/Verbos.h"
+#include "data/Ambiente.h"
+#include "data/Instalacao.h"
+
+#include <QTextStream>
+
+namespace quelta::cli {
+
+namespace {
+
+int init(const QStringList& argumentos)
+{
+    QStringList args = argumentos;
+    MensagensCli mensagens;
+    QString home;
+    if (!tiraOpcao(args, QStringLiteral("--home"), &home)) {
+        mensagens.mostra(QStringLiteral("--home exige uma pasta."), Mensagens::Icone::Erro);
+        return SaidaUso;
+    }
+    const bool demo = tiraFlag(args, QStringLiteral("--demo"));
+    if (!args.isEmpty()) {
+        mensagens.mostra(QStringLiteral("argumento inesperado: %1").arg(args.first()),
+                         Mensagens::Icone::Erro);
+        return SaidaUso;
+    }
+    const QString pasta = Ambiente::escolhePasta(home);
+    QString banco;
+    if (ErroBanco e = Instalacao::criaPasta(pasta, demo, &banco)) {
+        mensagens.mostra(e.descricao, Mensagens::Icone::Erro);
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "Pasta do programa criada: " << pasta << "\n"
+        << "Banco de dados: " << banco << "\n"
+        << "Usuário inicial: " << Instalacao::UsuarioInicial << ", senha " << Instalacao::UsuarioInicial
+        << " (troque-a no primeiro acesso)\n";
+    if (demo)
+        out << "Dados de demonstração carregados; arquivo de coleta DEMO.BIL na pasta do programa.\n";
+    return 0;
+}
+
+const Registrador registro(
+    {QStringLiteral("init"),
+     QStringLiteral("init --home PASTA [--demo]   cria uma pasta do programa e o banco de dados"), &init});
+
+} // namespace
+
+} // namespace quelta::cli

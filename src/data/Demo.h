@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/ErroBanco.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace quelta {
+
+class Banco;
+
+// The demonstration data set: a company in São Paulo with its carriers,
+// tariffs, prefixes, holidays, departments and extensions, and the collection
+// file DEMO.BIL in the default record layout. The tables are ";"-separated
+// text files under resources/demo (one per table, named after it, a header
+// line with the column names, "#" comment lines, an empty value stored as
+// null), built into the program.
+namespace Demo {
+
+// Tables the data set fills, in loading order.
+QStringList tabelas();
+// Replaces the rows of every table of the data set, in one transaction.
+ErroBanco carrega(const Banco& banco);
+// The collection file, byte for byte (CR LF line ends).
+QByteArray arquivoColeta();
+
+} // namespace Demo
+} // namespace quelta

@@ -1,0 +1,185 @@
+#include "data/Ambiente.h"
+#include "data/Demo.h"
+#include "support/MensagensGravadas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quelta;
+
+namespace {
+
+struct Saida
+{
+    int codigo = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the real quelta-cli, as a newcomer or a script would.
+Saida roda(const QStringList& argumentos, const QString& home = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUELTA_HOME"));
+    if (!home.isEmpty())
+        env.insert(QStringLiteral("QUELTA_HOME"), home);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int conta(Banco& banco, const QString& tabela)
+{
+    QVariant n;
+    EXPECT_TRUE(banco.escalar(QStringLiteral("SELECT count(*) FROM %1").arg(tabela), {}, &n).ok());
+    return n.toInt();
+}
+
+} // namespace
+
+class InitTest : public ::testing::Test
+{
+protected:
+    QString home(const char* nome) const { return raiz.filePath(QString::fromLatin1(nome)); }
+    QTemporaryDir raiz;
+    teste::MensagensGravadas mensagens;
+};
+
+TEST_F(InitTest, DemoFolderOpensLikeTheProgramOpensIt)
+{
+    const QString pasta = home("nova/quelta");
+    const Saida s = roda({QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--demo")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
+
+    const QString banco = pasta + QStringLiteral("/dados/Bilvora.mdb");
+    EXPECT_EQ(Ambiente::primeiraLinha(pasta + QStringLiteral("/bilvora.ini")), banco);
+    EXPECT_EQ(conteudo(pasta + QStringLiteral("/DEMO.BIL")), Demo::arquivoColeta());
+    EXPECT_TRUE(QFileInfo(Ambiente::primeiraLinha(pasta + QStringLiteral("/email.ini"))).isDir());
+
+    Ambiente a(pasta, mensagens);
+    ASSERT_TRUE(a.AbriConexao()) << mensagens.ultima().texto.toStdString();
+    EXPECT_EQ(a.pastaDados(), pasta + QStringLiteral("/dados"));
+    for (const char* tabela : {"tarprest", "tarlocal", "tarhora", "tarddi", "tarcddi", "tarlocs", "tareslr",
+                               "tarespc", "tarnoml", "tarfer", "tartaxas", "tarsetor", "tarrams"})
+        EXPECT_GT(conta(a.banco(), QString::fromLatin1(tabela)), 0) << tabela;
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("chamsai")), 0);
+    Registros r;
+    ASSERT_TRUE(a.banco().consulta(QStringLiteral("SELECT NOME, direitos FROM tarusua"), {}, &r).ok());
+    ASSERT_EQ(r.contagem(), 1);
+    EXPECT_EQ(r.valor(0, 0).toString(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(r.valor(0, 1).toInt(), 0);
+
+    // info reads the same folder, here through QUELTA_HOME.
+    const Saida info = roda({QStringLiteral("info")}, pasta);
+    ASSERT_EQ(info.codigo, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(banco)) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("QUELTA DEMONSTRAÇÃO LTDA"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("\ntarfer                  9  feriados")))
+        << info.out.toStdString();
+}
+
+TEST_F(InitTest, PlainFolderHasTheSchemaAndNoReferenceData)
+{
+    const QString pasta = home("simples");
+    const Saida s = roda({QStringLiteral("init"), QStringLiteral("--home=") + pasta});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/DEMO.BIL")));
+    Ambiente a(pasta, mensagens);
+    ASSERT_TRUE(a.AbriConexao());
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("empresa")), 1);
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("config")), 1);
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("tarusua")), 1);
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("tarprest")), 0);
+}
+
+TEST_F(InitTest, AnExistingInstallationIsNeverTouched)
+{
+    const QString pasta = home("existente");
+    ASSERT_EQ(roda({QStringLiteral("init"), QStringLiteral("--home"), pasta}).codigo, 0);
+    const QString banco = pasta + QStringLiteral("/dados/Bilvora.mdb");
+    {
+        Ambiente a(pasta, mensagens);
+        ASSERT_TRUE(a.AbriConexao());
+        ASSERT_TRUE(a.banco().executa(QStringLiteral("INSERT INTO chamsai (RAMAL) VALUES (2001)")).ok());
+    }
+    const QByteArray ini = conteudo(pasta + QStringLiteral("/bilvora.ini"));
+
+    // Again with the settings file in place, then with only the database left.
+    for (bool semIni : {false, true}) {
+        if (semIni) {
+            ASSERT_TRUE(QFile::remove(pasta + QStringLiteral("/bilvora.ini")));
+        }
+        const Saida s =
+            roda({QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--demo")});
+        EXPECT_NE(s.codigo, 0);
+        EXPECT_TRUE(s.err.contains(QStringLiteral("nada foi alterado"))) << s.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/DEMO.BIL")));
+        Banco b;
+        ASSERT_TRUE(b.abre(banco).ok());
+        EXPECT_EQ(conta(b, QStringLiteral("chamsai")), 1);
+        EXPECT_EQ(conta(b, QStringLiteral("tarprest")), 0);
+        if (!semIni) {
+            EXPECT_EQ(conteudo(pasta + QStringLiteral("/bilvora.ini")), ini);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/bilvora.ini")));
+}
+
+TEST_F(InitTest, AFolderThatCannotBeWrittenIsAClearFailure)
+{
+    QFile arquivo(home("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    // Paths under a regular file cannot be created, whoever runs the test (root included).
+    for (const QString& pasta : {home("arquivo/quelta"), home("arquivo")}) {
+        const Saida s =
+            roda({QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--demo")});
+        EXPECT_EQ(s.codigo, 1) << pasta.toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("erro: "))) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(pasta)) << s.err.toStdString();
+    }
+}
+
+TEST_F(InitTest, UsageErrorsAndAFolderWithoutSettings)
+{
+    const struct
+    {
+        QStringList argumentos;
+        int codigo;
+        const char* mensagem;
+    } casos[] = {
+        {{QStringLiteral("init"), QStringLiteral("--home")}, 2, "--home exige uma pasta."},
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("/tmp/x"),
+          QStringLiteral("--demos")},
+         2,
+         "argumento inesperado: --demos"},
+        {{QStringLiteral("verbo-que-nao-existe")}, 2, "verbo desconhecido"},
+        {{QStringLiteral("info"), QStringLiteral("--home"),
+          QStringLiteral("/tmp/quelta-pasta-que-nao-existe")},
+         1,
+         "erro: Arquivo de configuração do sistema não encontrado.\nerro: Entre em contato com o suporte "
+         "técnico."},
+    };
+    for (const auto& c : casos) {
+        const Saida s = roda(c.argumentos);
+        EXPECT_EQ(s.codigo, c.codigo) << c.argumentos.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.mensagem))) << s.err.toStdString();
+    }
+}
