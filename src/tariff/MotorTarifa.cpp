@@ -590,25 +590,28 @@ QString MotorTarifa::NomeDestino(int numl, const QString& tipo, const QString& n
             nome = nome.section(QLatin1Char('-'), 0, 0);
         if (nome.startsWith(QLatin1Char('0')))
             nome = nome.mid(3);
-        ErroBanco e;
-        QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT NOME FROM agenda WHERE FONE = ?"), &e);
-        if (!q) {
-            if (erro)
-                *erro = e;
-            return QString();
-        }
-        q->addBindValue(nome.trimmed());
-        if (!q->exec()) {
-            if (erro)
-                *erro = ErroBanco::de(q->lastError());
-            return QString();
-        }
-        if (q->next()) {
-            const QString achado = q->value(0).toString().trimmed();
+        // Nothing left to look up ("0" of a call without number): a contact without a phone must not match.
+        if (!nome.trimmed().isEmpty()) {
+            ErroBanco e;
+            QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT NOME FROM agenda WHERE FONE = ?"), &e);
+            if (!q) {
+                if (erro)
+                    *erro = e;
+                return QString();
+            }
+            q->addBindValue(nome.trimmed());
+            if (!q->exec()) {
+                if (erro)
+                    *erro = ErroBanco::de(q->lastError());
+                return QString();
+            }
+            if (q->next()) {
+                const QString achado = q->value(0).toString().trimmed();
+                q->finish();
+                return achado;
+            }
             q->finish();
-            return achado;
         }
-        q->finish();
     }
     if (sentido == QLatin1String("E")) {
         m_estado.NumlDestino = m_ref.numlEmpresa;
