@@ -2,6 +2,8 @@
 
 #include "data/Banco.h"
 
+#include <QProcess>
+
 #include <ostream>
 #include <tuple>
 
@@ -148,6 +150,26 @@ TEST_F(ReferenciaTarifaTest, AnotherFileIsReadAfresh)
     }
     ASSERT_TRUE(banco.abre(copia).ok());
     EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).NumlDestino, 101);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReferenciaTarifaTest, ChangeByAnotherProgramIsSeen)
+{
+    const QString numero = QStringLiteral("0211934567890");
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
+              QStringLiteral("0.3000"));
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {arquivo, QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.45 WHERE P_CODIGO = 21;")});
+    if (!sqlite.waitForStarted())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    ASSERT_TRUE(sqlite.waitForFinished());
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
+              QStringLiteral("0.4500"));
 }
 
 } // namespace
