@@ -41,22 +41,26 @@ struct Cenario
         banco.executa(QStringLiteral("UPDATE empresa SET NUML = 1, ESTADO = 'SP'"));
         const char* ufs[] = {"SP", "RJ", "MG", "BA", "PR", "RS", "PE", "CE", "GO", "DF"};
         for (int numl = 1; numl <= 5000; ++numl)
-            banco.executa(QStringLiteral("INSERT INTO tarnoml (NUML, NOME, UF, CAPITAL, REGIAO) VALUES (?, ?, ?, ?, ?)"),
+            banco.executa(QStringLiteral(
+                              "INSERT INTO tarnoml (NUML, NOME, UF, CAPITAL, REGIAO) VALUES (?, ?, ?, ?, ?)"),
                           {numl, QStringLiteral("CIDADE %1").arg(numl), QString::fromLatin1(ufs[numl % 10]),
-                           numl % 200 == 0 ? QStringLiteral("S") : QStringLiteral("N"), QString::number(numl % 5)});
+                           numl % 200 == 0 ? QStringLiteral("S") : QStringLiteral("N"),
+                           QString::number(numl % 5)});
         // Ten carriers: eight conventional, two differentiated, each with bands, rates and DDI groups.
         const int codigos[] = {12, 14, 15, 21, 23, 31, 41, 43, 89, 25};
         for (int i = 0; i < 10; ++i) {
             const int c = codigos[i];
             const bool diferenciada = i >= 8;
             banco.executa(
-                QStringLiteral("INSERT INTO tarprest (P_CODIGO, P_NOME, P_PRESTIPO, P_SERVICOS, P_PRIMP, P_CEL, P_VC2,"
-                               " P_VC3, P_VC1ESP, P_VC2N, P_VC3N, P_VC2R, P_VC3R, P_ESTADON, P_OESTADON, P_ESTADOR,"
-                               " P_OESTADOR, P_DEGRDC, P_DEGR01, P_DEGR02, P_DEGR03, P_DEGR04, P_DEGRIC, P_DEGRRD,"
-                               " P_DEGRMR, P_HORARIOI, P_HORARIOF) VALUES (?, ?, ?, ?, 0.1032, 0.0712, 0.0893, 0.1021,"
-                               " 0.0699, 0.0712, 0.0733, 0.55, 0.6, 0.21, 0.32, 0.11, 0.16, 0.0871, 0.1134, 0.2217,"
-                               " 0.3015, 0.4102, ?, 0.3899, 0.3611, '8', '20')"),
-                {c, QStringLiteral("PRESTADORA %1").arg(c), diferenciada ? QStringLiteral("N") : QStringLiteral("C"),
+                QStringLiteral(
+                    "INSERT INTO tarprest (P_CODIGO, P_NOME, P_PRESTIPO, P_SERVICOS, P_PRIMP, P_CEL, P_VC2,"
+                    " P_VC3, P_VC1ESP, P_VC2N, P_VC3N, P_VC2R, P_VC3R, P_ESTADON, P_OESTADON, P_ESTADOR,"
+                    " P_OESTADOR, P_DEGRDC, P_DEGR01, P_DEGR02, P_DEGR03, P_DEGR04, P_DEGRIC, P_DEGRRD,"
+                    " P_DEGRMR, P_HORARIOI, P_HORARIOF) VALUES (?, ?, ?, ?, 0.1032, 0.0712, 0.0893, 0.1021,"
+                    " 0.0699, 0.0712, 0.0733, 0.55, 0.6, 0.21, 0.32, 0.11, 0.16, 0.0871, 0.1134, 0.2217,"
+                    " 0.3015, 0.4102, ?, 0.3899, 0.3611, '8', '20')"),
+                {c, QStringLiteral("PRESTADORA %1").arg(c),
+                 diferenciada ? QStringLiteral("N") : QStringLiteral("C"),
                  c == 15 ? QStringLiteral("LOCAL CELULAR DDD DDI") : QStringLiteral("DDD DDI"),
                  i % 2 ? 0.0 : 0.3317});
             const char* faixas[][3] = {{"0000", "0559", "SUPER"},  {"0600", "0659", "REDUZIDA"},
@@ -65,36 +69,43 @@ struct Cenario
                                        {"1800", "2059", "NORMAL"}, {"2100", "2359", "REDUZIDA"}};
             for (int dia = 0; dia < 3; ++dia)
                 for (const auto& f : faixas)
-                    banco.executa(QStringLiteral("INSERT INTO tarhora (H_PRESTADO, h_tipo_dia, h_hinicio, h_hfim, H_TAXA)"
-                                                 " VALUES (?, ?, ?, ?, ?)"),
-                                  {c, dia, QString::fromLatin1(f[0]), QString::fromLatin1(f[1]),
-                                   QString::fromLatin1(dia == 0 ? f[2] : "REDUZIDA")});
+                    banco.executa(
+                        QStringLiteral(
+                            "INSERT INTO tarhora (H_PRESTADO, h_tipo_dia, h_hinicio, h_hfim, H_TAXA)"
+                            " VALUES (?, ?, ?, ?, ?)"),
+                        {c, dia, QString::fromLatin1(f[0]), QString::fromLatin1(f[1]),
+                         QString::fromLatin1(dia == 0 ? f[2] : "REDUZIDA")});
             for (int g = 1; g <= 15; ++g)
-                banco.executa(QStringLiteral("INSERT INTO tarddi (DDI_PRESTA, DDI_DG, DDI_REGIAO, DDI_IDESC, DDI_FDESC,"
-                                             " DDI_NPMIN, DDI_NADC, DDI_RPMIN, DDI_RADC) VALUES (?, ?, 'R', '20', '6',"
-                                             " ?, ?, ?, ?)"),
-                              {c, g, 1.0 + g * 0.137, 0.9 + g * 0.111, 0.8 + g * 0.101, 0.7 + g * 0.093});
+                banco.executa(
+                    QStringLiteral("INSERT INTO tarddi (DDI_PRESTA, DDI_DG, DDI_REGIAO, DDI_IDESC, DDI_FDESC,"
+                                   " DDI_NPMIN, DDI_NADC, DDI_RPMIN, DDI_RADC) VALUES (?, ?, 'R', '20', '6',"
+                                   " ?, ?, ?, ?)"),
+                    {c, g, 1.0 + g * 0.137, 0.9 + g * 0.111, 0.8 + g * 0.101, 0.7 + g * 0.093});
         }
         const char* taxas[] = {"SUPER", "REDUZIDA", "NORMAL", "DIFER"};
         for (int n = 0; n < 4; ++n)
             for (int d = 0; d <= 4; ++d)
-                banco.executa(QStringLiteral("INSERT INTO tartaxas (TX_DEGRAU, TX_TAXA, TX_FATOR, TX_FATOUT) VALUES (?, ?, ?, ?)"),
-                              {d, QString::fromLatin1(taxas[n]), 0.25 * (n + 1), 0.3 * (n + 1)});
-        const char* locais[][5] = {{"1", "0", "0600", "2359", "240"}, {"1", "0", "0000", "0559", "0"},
-                                   {"1", "1", "0000", "1359", "240"}, {"1", "1", "1400", "2359", "0"},
-                                   {"1", "2", "0000", "2359", "0"},   {"3", "0", "0000", "2359", "9999"},
-                                   {"5", "0", "0000", "2359", "6"},   {"5", "1", "0000", "2359", "6"},
-                                   {"5", "2", "0000", "2359", "6"},   {"2", "0", "0000", "2359", "6"},
+                banco.executa(
+                    QStringLiteral(
+                        "INSERT INTO tartaxas (TX_DEGRAU, TX_TAXA, TX_FATOR, TX_FATOUT) VALUES (?, ?, ?, ?)"),
+                    {d, QString::fromLatin1(taxas[n]), 0.25 * (n + 1), 0.3 * (n + 1)});
+        const char* locais[][5] = {{"1", "0", "0600", "2359", "240"},  {"1", "0", "0000", "0559", "0"},
+                                   {"1", "1", "0000", "1359", "240"},  {"1", "1", "1400", "2359", "0"},
+                                   {"1", "2", "0000", "2359", "0"},    {"3", "0", "0000", "2359", "9999"},
+                                   {"5", "0", "0000", "2359", "6"},    {"5", "1", "0000", "2359", "6"},
+                                   {"5", "2", "0000", "2359", "6"},    {"2", "0", "0000", "2359", "6"},
                                    {"3", "1", "0000", "2359", "9999"}, {"3", "2", "0000", "2359", "9999"}};
         for (const auto& l : locais)
-            banco.executa(QStringLiteral("INSERT INTO tarlocal (L_TARIFA, L_TIPO, L_HINICIO, L_HFIM, L_PULSO, L_DESC)"
-                                         " VALUES (?, ?, ?, ?, ?, 0)"),
-                          {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]).toInt(), QString::fromLatin1(l[2]),
-                           QString::fromLatin1(l[3]), QString::fromLatin1(l[4]).toInt()});
+            banco.executa(
+                QStringLiteral("INSERT INTO tarlocal (L_TARIFA, L_TIPO, L_HINICIO, L_HFIM, L_PULSO, L_DESC)"
+                               " VALUES (?, ?, ?, ?, ?, 0)"),
+                {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]).toInt(), QString::fromLatin1(l[2]),
+                 QString::fromLatin1(l[3]), QString::fromLatin1(l[4]).toInt()});
         // 20,000 national prefixes: area code + up to four exchange digits, mobile keys area + "9".
-        const int ddds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 27, 31, 32, 33, 34, 35, 37, 38, 41, 42,
-                            43, 44, 45, 46, 47, 48, 49, 51, 53, 54, 55, 61, 62, 63, 64, 65, 66, 67, 68, 69, 71, 73,
-                            74, 75, 77, 79, 81, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92, 93, 94, 95, 96, 97, 98, 99};
+        const int ddds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 27, 31, 32, 33, 34,
+                            35, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 53, 54, 55, 61,
+                            62, 63, 64, 65, 66, 67, 68, 69, 71, 73, 74, 75, 77, 79, 81, 82, 83,
+                            84, 85, 86, 87, 88, 89, 91, 92, 93, 94, 95, 96, 97, 98, 99};
         for (int ddd : ddds) {
             banco.executa(QStringLiteral("INSERT INTO tarlocs (CHAVE, DEGRAU, NUML) VALUES (?, ?, ?)"),
                           {QString::number(ddd), 4, sorteia(1, 5000)});
@@ -112,8 +123,9 @@ struct Cenario
         for (int e = 0; e < 5000; ++e) {
             const int estacao = 2000 + e;
             const char* tipo = estacao >= 6000 ? "5" : (e % 50 == 0 ? "4" : (e % 40 == 0 ? "3" : "1"));
-            banco.executa(QStringLiteral("INSERT INTO tareslr (ESTACAO, NUML, TIPO, DDD_E) VALUES (?, ?, ?, ?)"),
-                          {estacao, sorteia(1, 5000), QString::fromLatin1(tipo), e % 40 == 0 ? 240 : 0});
+            banco.executa(
+                QStringLiteral("INSERT INTO tareslr (ESTACAO, NUML, TIPO, DDD_E) VALUES (?, ?, ?, ?)"),
+                {estacao, sorteia(1, 5000), QString::fromLatin1(tipo), e % 40 == 0 ? 240 : 0});
         }
         // 300 international keys.
         for (int i = 0; i < 300; ++i)
@@ -122,12 +134,14 @@ struct Cenario
                           {QStringLiteral("PAIS %1").arg(i), QString(), sorteia(1, 15), sorteia(1, 15),
                            QString::number(i < 9 ? i + 1 : 20 + i * 3), 8001 + i});
         for (int i = 0; i < 40; ++i)
-            banco.executa(QStringLiteral("INSERT INTO tarespc (TELEFONE, DESCRICAO, VALOR, NUML, COBRANCA, BUSCA) "
-                                         "VALUES (?, 'SERVICO', 0.5, 1, ?, ?)"),
-                          {QString::number(100 + i * 3), i % 2 ? QStringLiteral("M") : QStringLiteral("C"),
-                           i % 3 ? 1 : 2});
+            banco.executa(
+                QStringLiteral("INSERT INTO tarespc (TELEFONE, DESCRICAO, VALOR, NUML, COBRANCA, BUSCA) "
+                               "VALUES (?, 'SERVICO', 0.5, 1, ?, ?)"),
+                {QString::number(100 + i * 3), i % 2 ? QStringLiteral("M") : QStringLiteral("C"),
+                 i % 3 ? 1 : 2});
         for (int m = 1; m <= 12; ++m)
-            banco.executa(QStringLiteral("INSERT INTO tarfer (DIA, MES, NOME) VALUES (?, ?, 'FERIADO')"), {m + 3, m});
+            banco.executa(QStringLiteral("INSERT INTO tarfer (DIA, MES, NOME) VALUES (?, ?, 'FERIADO')"),
+                          {m + 3, m});
         t.confirma();
 
         // The mix: 40% local, 15% local mobile, 30% national, 10% international, 5% special.
@@ -150,9 +164,12 @@ struct Cenario
                              .arg(sorteia(0, 3) ? 20 + sorteia(9, 299) * 3 : sorteia(1, 9))
                              .arg(sorteia(1000000, 9999999));
             else
-                numero = QString::number(100 + sorteia(0, 39) * 3) + (sorteia(0, 1) ? QStringLiteral("77") : QString());
+                numero = QString::number(100 + sorteia(0, 39) * 3) +
+                         (sorteia(0, 1) ? QStringLiteral("77") : QString());
             chamadas.push_back({numero, QString::fromLatin1(datas[sorteia(0, 4)]),
-                                QStringLiteral("%1%2").arg(sorteia(0, 23), 2, 10, QLatin1Char('0')).arg(sorteia(0, 59), 2, 10, QLatin1Char('0')),
+                                QStringLiteral("%1%2")
+                                    .arg(sorteia(0, 23), 2, 10, QLatin1Char('0'))
+                                    .arg(sorteia(0, 59), 2, 10, QLatin1Char('0')),
                                 sorteia(0, 900)});
         }
     }
@@ -192,7 +209,8 @@ void BM_TarifaChamadaComNome(benchmark::State& state)
         motor.estado().ValorChamada = Money();
         motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao);
         const EstadoMotor& e = motor.estado();
-        benchmark::DoNotOptimize(motor.NomeDestino(e.NumlDestino, e.TipoChamada, ch.numero, QStringLiteral("S")));
+        benchmark::DoNotOptimize(
+            motor.NomeDestino(e.NumlDestino, e.TipoChamada, ch.numero, QStringLiteral("S")));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -23,7 +23,8 @@ int usoErrado(const QString& motivo)
     QTextStream err(stderr);
     err << "quelta-cli price: " << motivo << "\n"
         << "uso: quelta-cli " << Uso << "\n"
-        << "  NUMERO como o registrador o entrega (0+prestadora+DDD+número, 00+prestadora+país+número, local),\n"
+        << "  NUMERO como o registrador o entrega (0+prestadora+DDD+número, 00+prestadora+país+número, "
+           "local),\n"
         << "  DATA dd/mm/aaaa ou dd/mm/aa, HHMM a hora de início, SEGUNDOS a duração;\n"
         << "  com '-' lê uma chamada por linha da entrada padrão (\"NUMERO DATA HHMM SEGUNDOS\").\n";
     return SaidaUso;
@@ -79,7 +80,8 @@ ErroBanco precifica(MotorTarifa& motor, const Chamada& c, QTextStream& out)
     if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos))
         return erro;
     ErroBanco erro;
-    const QString nome = motor.NomeDestino(e.NumlDestino, e.TipoChamada, c.numero, QStringLiteral("S"), &erro);
+    const QString nome =
+        motor.NomeDestino(e.NumlDestino, e.TipoChamada, c.numero, QStringLiteral("S"), &erro);
     if (erro)
         return erro;
     out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.TipoChamada)

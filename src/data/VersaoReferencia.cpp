@@ -19,8 +19,8 @@ ErroBanco cria(const Banco& banco)
     QStringList colunas;
     for (const QString& t : tabelas())
         colunas << t + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
-    if (ErroBanco e = banco.executa(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS tarversao (%1) STRICT").arg(colunas.join(QStringLiteral(", ")))))
+    if (ErroBanco e = banco.executa(QStringLiteral("CREATE TABLE IF NOT EXISTS tarversao (%1) STRICT")
+                                        .arg(colunas.join(QStringLiteral(", ")))))
         return e;
     if (ErroBanco e = banco.executa(QStringLiteral(
             "INSERT INTO tarversao (tarprest) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM tarversao)")))

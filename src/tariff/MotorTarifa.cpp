@@ -44,7 +44,8 @@ bool soDigitos(const QString& s)
 {
     if (s.isEmpty())
         return false;
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::all_of(s.begin(), s.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 bool iguais(const QString& a, const QString& b)
@@ -74,8 +75,8 @@ ErroBanco MotorTarifa::preparaEntradas()
     QVariant ddd;
     if (ErroBanco e = m_banco.escalar(QStringLiteral("SELECT DDDLOCAL FROM config"), {}, &ddd))
         return e;
-    m_entradas.DDDLocal = ddd.isNull() || ddd.toString().trimmed().isEmpty() ? QStringLiteral("11")
-                                                                             : ddd.toString().trimmed();
+    m_entradas.DDDLocal =
+        ddd.isNull() || ddd.toString().trimmed().isEmpty() ? QStringLiteral("11") : ddd.toString().trimmed();
     const auto it = m_ref.cidades.constFind(m_ref.numlEmpresa);
     m_entradas.CapitalOrigem = it == m_ref.cidades.cend() ? QStringLiteral("N") : it->capital;
     m_entradas.RegiaoOrigem = it == m_ref.cidades.cend() ? QStringLiteral("2") : it->regiao;
@@ -160,7 +161,8 @@ ErroBanco MotorTarifa::ChamadaCobrar(const QString& numero)
     return {};
 }
 
-ErroBanco MotorTarifa::PrecoLocal(const QString& tipo, const QString& numero, const QString& hora, qint64 duracao)
+ErroBanco MotorTarifa::PrecoLocal(const QString& tipo, const QString& numero, const QString& hora,
+                                  qint64 duracao)
 {
     if (ErroBanco e = atualiza())
         return e;
@@ -460,8 +462,8 @@ Money MotorTarifa::CustoFaixaHoraria(int degrau, qint64 duracao, const QString& 
     duracao = std::max<qint64>(0, duracao);
     if (modo == QLatin1String("DC")) {
         // The destination lies in the company's own area: the same-state factor.
-        const Money minuto = fator ? moneyDe(tarifa::Inteiro128(fator->mesmoEstado.v) * taxa.units(), Decimal::Escala)
-                                   : taxa;
+        const Money minuto =
+            fator ? moneyDe(tarifa::Inteiro128(fator->mesmoEstado.v) * taxa.units(), Decimal::Escala) : taxa;
         const Money pulsoPreco = m_estado.prestadora.primp;
         qint64 pulsos = 1;
         if (minuto.units() > 0) {
@@ -477,7 +479,8 @@ Money MotorTarifa::CustoFaixaHoraria(int degrau, qint64 duracao, const QString& 
     if (!fator)
         return moneyDe(tarifa::Inteiro128(taxa.units()) * decimos, 10);
     const Decimal f = m_estado.OutroEstado == QLatin1String("S") ? fator->outroEstado : fator->mesmoEstado;
-    return moneyDe(tarifa::Inteiro128(f.v) * taxa.units() * decimos, tarifa::Inteiro128(Decimal::Escala) * 10);
+    return moneyDe(tarifa::Inteiro128(f.v) * taxa.units() * decimos,
+                   tarifa::Inteiro128(Decimal::Escala) * 10);
 }
 
 Money MotorTarifa::CustoPulsos(const QString& classe, Money taxa, const QString& hora, qint64 duracao,
@@ -587,25 +590,28 @@ QString MotorTarifa::NomeDestino(int numl, const QString& tipo, const QString& n
             nome = nome.section(QLatin1Char('-'), 0, 0);
         if (nome.startsWith(QLatin1Char('0')))
             nome = nome.mid(3);
-        ErroBanco e;
-        QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT NOME FROM agenda WHERE FONE = ?"), &e);
-        if (!q) {
-            if (erro)
-                *erro = e;
-            return QString();
-        }
-        q->addBindValue(nome.trimmed());
-        if (!q->exec()) {
-            if (erro)
-                *erro = ErroBanco::de(q->lastError());
-            return QString();
-        }
-        if (q->next()) {
-            const QString achado = q->value(0).toString().trimmed();
+        // Nothing left to look up ("0" of a call without number): a contact without a phone must not match.
+        if (!nome.trimmed().isEmpty()) {
+            ErroBanco e;
+            QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT NOME FROM agenda WHERE FONE = ?"), &e);
+            if (!q) {
+                if (erro)
+                    *erro = e;
+                return QString();
+            }
+            q->addBindValue(nome.trimmed());
+            if (!q->exec()) {
+                if (erro)
+                    *erro = ErroBanco::de(q->lastError());
+                return QString();
+            }
+            if (q->next()) {
+                const QString achado = q->value(0).toString().trimmed();
+                q->finish();
+                return achado;
+            }
             q->finish();
-            return achado;
         }
-        q->finish();
     }
     if (sentido == QLatin1String("E")) {
         m_estado.NumlDestino = m_ref.numlEmpresa;

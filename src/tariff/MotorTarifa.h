@@ -99,7 +99,8 @@ public:
     Money CustoDegrau(int degrau) const;
     QString OutroEstado(int numl) const;
     Money CustoPorEstado(int degrau, qint64 duracao, const QString& hora);
-    Money CustoFaixaHoraria(int degrau, qint64 duracao, const QString& hora, Money taxa, const QString& modo) const;
+    Money CustoFaixaHoraria(int degrau, qint64 duracao, const QString& hora, Money taxa,
+                            const QString& modo) const;
     Money CustoPulsos(const QString& classe, Money taxa, const QString& hora, qint64 duracao,
                       qint64 pulsoPrefixo) const;
     Money CustoInternacional(int grupo, const QString& hora, qint64 duracao, int prestadora = 0) const;

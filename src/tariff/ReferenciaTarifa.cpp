@@ -64,8 +64,16 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
         // Ends the statement so no read snapshot stays open on the connection.
         q->finish();
     }
+    // Another file behind the same connection name (a restored copy) is read afresh.
+    if (banco.arquivo() != m_arquivo) {
+        m_marcas.clear();
+        m_arquivo = banco.arquivo();
+    }
     const bool conhecidas = marcas.size() == NumeroTabelas + 1;
     const bool tudo = !conhecidas || m_marcas.size() != marcas.size() || m_marcas.last() != marcas.last();
+    // A table dropped and created again lost its triggers: put them back before trusting the marks.
+    if (conhecidas && !m_marcas.isEmpty() && tudo)
+        VersaoReferencia::cria(banco);
     for (int t = 0; t < NumeroTabelas; ++t) {
         if (!tudo && m_marcas.at(t) == marcas.at(t))
             continue;
@@ -85,10 +93,11 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
     auto le = [&](const char* sql) { return banco.consulta(QString::fromLatin1(sql), {}, &r); };
     switch (tabela) {
     case TarPrest: {
-        if (ErroBanco e = le("SELECT P_CODIGO, P_NOME, P_PRESTIPO, P_SERVICOS, P_PRIMP, P_CEL, P_VC2, P_VC3,"
-                             " P_VC1ESP, P_VC2N, P_VC3N, P_VC2R, P_VC3R, P_ESTADON, P_OESTADON, P_ESTADOR,"
-                             " P_OESTADOR, P_DEGRDC, P_DEGR01, P_DEGR02, P_DEGR03, P_DEGR04, P_DEGRIC, P_DEGRRD,"
-                             " P_DEGRMR, P_HORARIOI, P_HORARIOF FROM tarprest"))
+        if (ErroBanco e =
+                le("SELECT P_CODIGO, P_NOME, P_PRESTIPO, P_SERVICOS, P_PRIMP, P_CEL, P_VC2, P_VC3,"
+                   " P_VC1ESP, P_VC2N, P_VC3N, P_VC2R, P_VC3R, P_ESTADON, P_OESTADON, P_ESTADOR,"
+                   " P_OESTADOR, P_DEGRDC, P_DEGR01, P_DEGR02, P_DEGR03, P_DEGR04, P_DEGRIC, P_DEGRRD,"
+                   " P_DEGRMR, P_HORARIOI, P_HORARIOF FROM tarprest"))
             return e;
         prestadoras.clear();
         prestadoraPorCodigo.clear();
@@ -99,10 +108,10 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
             p.nome = texto(l[1]);
             p.tipo = texto(l[2]).trimmed();
             p.servicos = texto(l[3]);
-            Money* campos[] = {&p.primp,   &p.cel,      &p.vc2,     &p.vc3,      &p.vc1esp, &p.vc2n, &p.vc3n,
-                               &p.vc2r,    &p.vc3r,     &p.estadon, &p.oestadon, &p.estador, &p.oestador,
-                               &p.degrdc,  &p.degr01,   &p.degr02,  &p.degr03,   &p.degr04, &p.degric,
-                               &p.degrrd,  &p.degrmr};
+            Money* campos[] = {&p.primp,    &p.cel,    &p.vc2,    &p.vc3,     &p.vc1esp,   &p.vc2n,
+                               &p.vc3n,     &p.vc2r,   &p.vc3r,   &p.estadon, &p.oestadon, &p.estador,
+                               &p.oestador, &p.degrdc, &p.degr01, &p.degr02,  &p.degr03,   &p.degr04,
+                               &p.degric,   &p.degrrd, &p.degrmr};
             for (int i = 0; i < int(std::size(campos)); ++i)
                 *campos[i] = dinheiro(l[4 + i]);
             p.horarioI = texto(l[25]);
@@ -121,8 +130,8 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
             return e;
         faixasLocais.clear();
         for (const QVariantList& l : r.linhas())
-            faixasLocais.push_back(
-                {inteiro(l[0]), texto(l[1]), texto(l[2]), l[3].toLongLong(), Decimal::de(l[4]), texto(l[5]).trimmed()});
+            faixasLocais.push_back({inteiro(l[0]), texto(l[1]), texto(l[2]), l[3].toLongLong(),
+                                    Decimal::de(l[4]), texto(l[5]).trimmed()});
         return {};
     case TarHora:
         if (ErroBanco e = le("SELECT H_PRESTADO, h_tipo_dia, h_hinicio, h_hfim, H_TAXA FROM tarhora"))
@@ -142,8 +151,9 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
         }
         return {};
     case TarDdi:
-        if (ErroBanco e = le("SELECT DDI_PRESTA, DDI_DG, DDI_IDESC, DDI_FDESC, DDI_NPMIN, DDI_NADC, DDI_RPMIN,"
-                             " DDI_RADC FROM tarddi"))
+        if (ErroBanco e =
+                le("SELECT DDI_PRESTA, DDI_DG, DDI_IDESC, DDI_FDESC, DDI_NPMIN, DDI_NADC, DDI_RPMIN,"
+                   " DDI_RADC FROM tarddi"))
             return e;
         tarifasDdi.clear();
         for (const QVariantList& l : r.linhas())
@@ -159,7 +169,8 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
         paisPorNumero.clear();
         for (const QVariantList& l : r.linhas()) {
             const int i = int(paises.size());
-            paises.push_back({texto(l[0]), texto(l[1]), texto(l[4]), inteiro(l[2]), inteiro(l[3]), inteiro(l[5])});
+            paises.push_back(
+                {texto(l[0]), texto(l[1]), texto(l[4]), inteiro(l[2]), inteiro(l[3]), inteiro(l[5])});
             // A null key equals no probe, not even the empty one.
             if (!l[4].isNull() && !paisPorChave.contains(paises.back().chave))
                 paisPorChave.insert(paises.back().chave, i);

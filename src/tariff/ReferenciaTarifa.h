@@ -135,6 +135,7 @@ private:
     ErroBanco carrega(Banco& banco, int tabela);
 
     QVariantList m_marcas; // change marks of the loaded copies
+    QString m_arquivo;     // database file they were read from
 };
 
 } // namespace tarifa

@@ -39,7 +39,8 @@ class Tarifacao : public quelta::teste::MotorTeste, public ::testing::WithParamI
 TEST_P(Tarifacao, ClassifiesAndPricesExactly)
 {
     const Caso& c = GetParam();
-    const EstadoMotor& e = tarifa(QString::fromLatin1(c.numero), c.data, QString::fromLatin1(c.hora), c.duracao);
+    const EstadoMotor& e =
+        tarifa(QString::fromLatin1(c.numero), c.data, QString::fromLatin1(c.hora), c.duracao);
     EXPECT_EQ(e.TipoChamada, QString::fromLatin1(c.tipo));
     EXPECT_EQ(e.ValorChamada.toString(4), QString::fromLatin1(c.valor));
     EXPECT_EQ(e.NumlDestino, c.numl);
@@ -66,8 +67,8 @@ const Caso Nacionais[] = {
     {"band at 19:59 is normal", "0211134567890", Segunda, "1959", 60, "D", "0.3000", 101, 21, 2},
     {"band at 20:00 is reduced", "0211134567890", Segunda, "2000", 60, "D", "0.1000", 101, 21, 2},
     {"other state takes TX_FATOUT", "0212133334444", Segunda, "1000", 60, "D", "0.4400", 200, 21, 4},
-    {"a short probe matches the start of a longer key", "0212123456789", Segunda, "1000", 60, "D", "0.1001", 201, 21,
-     1},
+    {"a short probe matches the start of a longer key", "0212123456789", Segunda, "1000", 60, "D", "0.1001",
+     201, 21, 1},
     {"Sunday has no band: factor 1", "0211134567890", Domingo, "1000", 60, "D", "0.2000", 101, 21, 2},
     {"holiday on a Wednesday", "0211134567890", Natal, "1000", 60, "D", "0.2000", 101, 21, 2},
     {"tie rounds to even (0.05005)", "0211188887777", Sabado, "1000", 60, "D", "0.0500", 100, 21, 1},
@@ -118,7 +119,8 @@ const Caso Internacionais[] = {
     {"country not found", "00219912345", Segunda, "1400", 66, "N", "3.2000", 9997, 21, 15},
     {"group 0 becomes 15", "00213511234", Segunda, "1400", 60, "A", "3.0000", 8004, 21, 15},
     {"group above 15 becomes 15", "00413511234", Segunda, "1400", 60, "A", "3.0000", 8004, 41, 15},
-    {"differentiated carrier uses GRUPO2", "004112125551234", Segunda, "1400", 60, "I", "3.0000", 8001, 41, 2},
+    {"differentiated carrier uses GRUPO2", "004112125551234", Segunda, "1400", 60, "I", "3.0000", 8001, 41,
+     2},
     {"unknown carrier falls back to 21", "0099112125551234", Segunda, "1400", 60, "I", "1.5000", 8001, 21, 1},
     {"carrier 23 rates", "0023112125551234", Segunda, "2200", 61, "I", "0.9700", 8001, 23, 1},
     {"000 service", "0001234", Segunda, "1400", 300, "T", "0.0000", 9998, -1, -1},
@@ -181,21 +183,28 @@ TEST_F(MotorTarifaTest, DayTypes)
     {
         QString data;
         int tipo;
-    } casos[] = {{Segunda, 0}, {Sabado, 1}, {Domingo, 2}, {Natal, 2}, {QStringLiteral("01/01/26"), 2},
-                 {QStringLiteral("02/01/26"), 0}, {QStringLiteral("03/01/26"), 1}};
+    } casos[] = {{Segunda, 0},
+                 {Sabado, 1},
+                 {Domingo, 2},
+                 {Natal, 2},
+                 {QStringLiteral("01/01/26"), 2},
+                 {QStringLiteral("02/01/26"), 0},
+                 {QStringLiteral("03/01/26"), 1}};
     for (const auto& c : casos) {
         ASSERT_TRUE(motor->TipoDoDia(c.data).ok());
         EXPECT_EQ(motor->estado().TipoDia, c.tipo) << c.data.toStdString();
     }
-    EXPECT_FALSE(motor->TarifaChamada(QStringLiteral("33334444"), QStringLiteral("31/02/2024"),
-                                      QStringLiteral("1000"), 60)
+    EXPECT_FALSE(motor
+                     ->TarifaChamada(QStringLiteral("33334444"), QStringLiteral("31/02/2024"),
+                                     QStringLiteral("1000"), 60)
                      .ok());
 }
 
 TEST_F(MotorTarifaTest, CollectCallLeavesThePriceAlone)
 {
     motor->estado().ValorChamada = Money::fromInt(7);
-    ASSERT_TRUE(motor->TarifaChamada(QStringLiteral("909033334444"), Segunda, QStringLiteral("1000"), 60).ok());
+    ASSERT_TRUE(
+        motor->TarifaChamada(QStringLiteral("909033334444"), Segunda, QStringLiteral("1000"), 60).ok());
     EXPECT_EQ(motor->estado().ValorChamada, Money::fromInt(7));
     EXPECT_EQ(motor->estado().TipoChamada, QStringLiteral("C"));
 }
@@ -233,7 +242,8 @@ TEST_F(MotorTarifaTest, EmptyCarrierTableClassifiesWithoutPricing)
         EXPECT_EQ(e.PrestadoraChamada, 0) << c.numero;
         EXPECT_EQ(e.PrestadoraLocal, 15) << c.numero;
         // Only the special number has a price of its own.
-        EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(c.tipo[0] == 'P' ? "0.5000" : "0.0000")) << c.numero;
+        EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(c.tipo[0] == 'P' ? "0.5000" : "0.0000"))
+            << c.numero;
     }
 }
 
@@ -252,12 +262,14 @@ TEST_F(MotorTarifaTest, ConurbationWithoutAUsablePulse)
 {
     // A free conurbation minute: an endless pulse, one charge per call.
     sql(QStringLiteral("UPDATE tarprest SET P_DEGRDC = 0 WHERE P_CODIGO = 15"));
-    EXPECT_EQ(tarifa(QStringLiteral("44441234"), Segunda, QStringLiteral("1000"), 1000).ValorChamada.toString(),
-              QStringLiteral("0.1200"));
+    EXPECT_EQ(
+        tarifa(QStringLiteral("44441234"), Segunda, QStringLiteral("1000"), 1000).ValorChamada.toString(),
+        QStringLiteral("0.1200"));
     // A pulse shorter than half a second counts as one second.
     sql(QStringLiteral("UPDATE tarprest SET P_DEGRDC = 10, P_PRIMP = 0.0001 WHERE P_CODIGO = 15"));
-    EXPECT_EQ(tarifa(QStringLiteral("44441234"), Segunda, QStringLiteral("1000"), 100).ValorChamada.toString(),
-              QStringLiteral("0.0100"));
+    EXPECT_EQ(
+        tarifa(QStringLiteral("44441234"), Segunda, QStringLiteral("1000"), 100).ValorChamada.toString(),
+        QStringLiteral("0.0100"));
 }
 
 TEST_F(MotorTarifaTest, StoredLocalCallsArePricedByTheirStoredType)
@@ -268,14 +280,18 @@ TEST_F(MotorTarifaTest, StoredLocalCallsArePricedByTheirStoredType)
         const char* numero;
         qint64 duracao;
         const char* valor;
-    } casos[] = {{"1", "98765432", 70, "0.2400"}, {"5", "33334444", 10, "0.3000"}, {"3", "55551234", 121, "0.2400"},
-                 {"4", "33334444", 68, "0.2400"}, {"8", "33334444", 10, "1.0000"}};
+    } casos[] = {{"1", "98765432", 70, "0.2400"},
+                 {"5", "33334444", 10, "0.3000"},
+                 {"3", "55551234", 121, "0.2400"},
+                 {"4", "33334444", 68, "0.2400"},
+                 {"8", "33334444", 10, "1.0000"}};
     for (const auto& c : casos) {
         motor->estado().ValorChamada = Money();
         motor->estado().TipoChamada = QString::fromLatin1(c.tipo);
-        ASSERT_TRUE(
-            motor->PrecoLocal(QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero), QStringLiteral("1000"), c.duracao)
-                .ok());
+        ASSERT_TRUE(motor
+                        ->PrecoLocal(QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero),
+                                     QStringLiteral("1000"), c.duracao)
+                        .ok());
         EXPECT_EQ(motor->estado().ValorChamada.toString(), QString::fromLatin1(c.valor)) << c.tipo;
         EXPECT_EQ(motor->estado().TipoChamada, QString::fromLatin1(c.tipo));
         EXPECT_EQ(motor->estado().PrestadoraChamada, 15);
@@ -299,6 +315,8 @@ TEST_F(MotorTarifaTest, DestinationNames)
         {8001, "I", "0021112125551234", "S", " - ESTADOS UNIDOS", 8001},
         {9995, "L", "0218512345678", "S", "N/C:  9995", 9995},
         {9997, "N", "00219912345", "S", "N/C:  9997", 9997},
+        {0, "E", "0", "E", "SAO PAULO", 100},
+        {0, "1", "021", "S", "N/C:  0", 0},
         {0, "E", "3333", "E", "SAO PAULO", 100},
         {0, "E", "1133334444-2", "E", "CLIENTE BOM", 0},
         {0, "E", "01934567890", "E", "CAMPINAS", 101},
@@ -309,8 +327,9 @@ TEST_F(MotorTarifaTest, DestinationNames)
     for (const auto& c : casos) {
         motor->estado().NumlDestino = c.numl;
         ErroBanco erro;
-        const QString nome = motor->NomeDestino(c.numl, QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero),
-                                                QString::fromLatin1(c.sentido), &erro);
+        const QString nome =
+            motor->NomeDestino(c.numl, QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero),
+                               QString::fromLatin1(c.sentido), &erro);
         EXPECT_TRUE(erro.ok());
         EXPECT_EQ(nome, QString::fromLatin1(c.nome)) << c.numero;
         EXPECT_EQ(motor->estado().NumlDestino, c.numlDepois) << c.numero;
@@ -327,9 +346,10 @@ TEST_F(MotorTarifaTest, NamesFromTheDigitsAlone)
         const char* numero;
         const char* nome;
         int numl;
-    } casos[] = {{"005411555", "ARGENTINA", 8003}, {"00543", "ARGENTINA", 8002}, {"0099", "Cod DDI N/C: 0099", 9997},
-                 {"33334444", "SAO PAULO", 100}, {"071", "SALVADOR", 300},  {"01412345", "N/C:  7000", 7000},
-                 {"0851234", "N/C: 0851234", 9995}};
+    } casos[] = {
+        {"005411555", "ARGENTINA", 8003}, {"00543", "ARGENTINA", 8002}, {"0099", "Cod DDI N/C: 0099", 9997},
+        {"33334444", "SAO PAULO", 100},   {"071", "SALVADOR", 300},     {"01412345", "N/C:  7000", 7000},
+        {"0851234", "N/C: 0851234", 9995}};
     for (const auto& c : casos) {
         EXPECT_EQ(motor->NomeNumero(QString::fromLatin1(c.numero)), QString::fromLatin1(c.nome)) << c.numero;
         EXPECT_EQ(motor->estado().NumlDestino, c.numl) << c.numero;
@@ -342,13 +362,78 @@ TEST(NumeroCompleto, ByPrefixAndLength)
     {
         const char* numero;
         const char* completo;
-    } casos[] = {{"0021154", "N"},     {"00211541", "S"},     {"0211912", "N"},    {"02119123", "S"},
-                 {"02121234", "N"},    {"021212345678", "S"}, {"02121234567", "N"}, {"10", "N"},
-                 {"102", "S"},         {"102   ", "S"},       {"333444", "N"},     {"3334444", "S"},
+    } casos[] = {{"0021154", "N"},  {"00211541", "S"},     {"0211912", "N"},     {"02119123", "S"},
+                 {"02121234", "N"}, {"021212345678", "S"}, {"02121234567", "N"}, {"10", "N"},
+                 {"102", "S"},      {"102   ", "S"},       {"333444", "N"},      {"3334444", "S"},
                  {"", "N"}};
     for (const auto& c : casos)
         EXPECT_EQ(MotorTarifa::NumeroCompleto(QString::fromLatin1(c.numero)), QString::fromLatin1(c.completo))
             << c.numero;
 }
+
+} // namespace
+
+namespace {
+
+// Prices whose exact value ends in a 5 at the fifth decimal: every formula
+// rounds once, to the fourth place, ties to even.
+struct Empate
+{
+    const char* descricao;
+    const char* ajuste;
+    const char* numero;
+    const char* data;
+    const char* hora;
+    qint64 duracao;
+    const char* valor;
+};
+
+std::ostream& operator<<(std::ostream& os, const Empate& e)
+{
+    return os << e.descricao;
+}
+
+class Arredondamento : public quelta::teste::MotorTeste, public ::testing::WithParamInterface<Empate>
+{
+};
+
+TEST_P(Arredondamento, TiesGoToEven)
+{
+    const Empate& c = GetParam();
+    ASSERT_TRUE(banco.executaScript(QString::fromLatin1(c.ajuste)).ok());
+    const EstadoMotor& e = tarifa(QString::fromLatin1(c.numero), QString::fromLatin1(c.data),
+                                  QString::fromLatin1(c.hora), c.duracao);
+    EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(c.valor));
+}
+
+const Empate Empates[] = {
+    {"DDI further unit 0.00005", "UPDATE tarddi SET DDI_NADC = 0.0005 WHERE DDI_PRESTA = 21 AND DDI_DG = 1",
+     "0021112125551234", "16/12/2024", "1400", 61, "1.5000"},
+    {"DDI three units 0.00015", "UPDATE tarddi SET DDI_NADC = 0.0005 WHERE DDI_PRESTA = 21 AND DDI_DG = 1",
+     "0021112125551234", "16/12/2024", "1400", 73, "1.5002"},
+    {"DDI first minute 1.00005", "UPDATE tarddi SET DDI_NPMIN = 1.00005 WHERE DDI_PRESTA = 21 AND DDI_DG = 1",
+     "0021112125551234", "16/12/2024", "1400", 60, "1.0000"},
+    {"discount 12.5% of 0.0020",
+     "UPDATE tarlocal SET L_DESC = 12.5 WHERE L_TARIFA = '5' AND L_TIPO = 1;\n"
+     "UPDATE tarprest SET P_CEL = 0.0004 WHERE P_CODIGO = 15;",
+     "98765432", "14/12/2024", "1000", 10, "0.0018"},
+    {"special 3 x 0.33333", "UPDATE tarespc SET VALOR = 0.33333 WHERE TELEFONE = '102'", "10299",
+     "16/12/2024", "1000", 121, "1.0000"},
+    {"special 1 x 0.00005", "UPDATE tarespc SET VALOR = 0.00005 WHERE TELEFONE = '102'", "10299",
+     "16/12/2024", "1000", 60, "0.0000"},
+    {"special 3 x 0.00005", "UPDATE tarespc SET VALOR = 0.00005 WHERE TELEFONE = '102'", "10299",
+     "16/12/2024", "1000", 121, "0.0002"},
+    {"differentiated one tenth of 0.0005", "UPDATE tarprest SET P_ESTADON = 0.0005 WHERE P_CODIGO = 31",
+     "0311934567890", "16/12/2024", "1000", 1, "0.0000"},
+    {"differentiated two tenths of 0.0005", "UPDATE tarprest SET P_ESTADON = 0.0005 WHERE P_CODIGO = 31",
+     "0311934567890", "16/12/2024", "1000", 7, "0.0001"},
+    {"differentiated three tenths of 0.0005", "UPDATE tarprest SET P_ESTADON = 0.0005 WHERE P_CODIGO = 31",
+     "0311934567890", "16/12/2024", "1000", 13, "0.0002"},
+    // 0.0001 x 60 / (0.002 x 1.2) = 2.5 s, rounded to 2: 5 s are 3 pulses.
+    {"conurbation pulse of 2.5 s",
+     "UPDATE tarprest SET P_PRIMP = 0.0001, P_DEGRDC = 0.002 WHERE P_CODIGO = 15", "44441234", "16/12/2024",
+     "1000", 5, "0.0003"},
+};
+INSTANTIATE_TEST_SUITE_P(Formulas, Arredondamento, ::testing::ValuesIn(Empates));
 
 } // namespace

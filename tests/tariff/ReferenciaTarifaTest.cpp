@@ -2,6 +2,8 @@
 
 #include "data/Banco.h"
 
+#include <QProcess>
+
 #include <ostream>
 #include <tuple>
 
@@ -30,25 +32,30 @@ std::ostream& operator<<(std::ostream& os, const Mudanca& m)
 }
 
 const Mudanca Mudancas[] = {
-    {"tarprest", "UPDATE tarprest SET P_DEGR03 = 0.5 WHERE P_CODIGO = 21", "0211934567890", "1000", 60, "D", "0.5000",
-     101, 0},
-    {"tarlocal", "UPDATE tarlocal SET L_PULSO = 120 WHERE L_TARIFA = '1' AND L_TIPO = 0", "33334444", "1000", 130,
-     "1", "0.3600", 100, 0},
-    {"tarhora", "DELETE FROM tarhora WHERE H_PRESTADO = 21", "0211134567890", "1000", 60, "D", "0.2000", 101, 0},
-    {"tartaxas", "UPDATE tartaxas SET TX_FATOR = 3 WHERE TX_TAXA = 'NORMAL' AND TX_DEGRAU = 2", "0211134567890",
-     "1000", 60, "D", "0.6000", 101, 0},
-    {"tarddi", "UPDATE tarddi SET DDI_NPMIN = 1.75 WHERE DDI_PRESTA = 21 AND DDI_DG = 1", "0021112125551234", "1400",
-     60, "I", "1.7500", 8001, 0},
-    {"tarcddi", "DELETE FROM tarcddi WHERE CHAVE = '1'", "0021112125551234", "1400", 60, "N", "3.0000", 9997, 0},
-    {"tarlocs", "INSERT INTO tarlocs (CHAVE, DEGRAU, NUML) VALUES ('193456', 1, 100)", "0211934567890", "1000", 60,
-     "D", "0.1001", 100, 0},
-    {"tareslr", "UPDATE tareslr SET TIPO = '5' WHERE ESTACAO = 3333", "33334444", "1000", 10, "5", "0.3000", 100, 0},
+    {"tarprest", "UPDATE tarprest SET P_DEGR03 = 0.5 WHERE P_CODIGO = 21", "0211934567890", "1000", 60, "D",
+     "0.5000", 101, 0},
+    {"tarlocal", "UPDATE tarlocal SET L_PULSO = 120 WHERE L_TARIFA = '1' AND L_TIPO = 0", "33334444", "1000",
+     130, "1", "0.3600", 100, 0},
+    {"tarhora", "DELETE FROM tarhora WHERE H_PRESTADO = 21", "0211134567890", "1000", 60, "D", "0.2000", 101,
+     0},
+    {"tartaxas", "UPDATE tartaxas SET TX_FATOR = 3 WHERE TX_TAXA = 'NORMAL' AND TX_DEGRAU = 2",
+     "0211134567890", "1000", 60, "D", "0.6000", 101, 0},
+    {"tarddi", "UPDATE tarddi SET DDI_NPMIN = 1.75 WHERE DDI_PRESTA = 21 AND DDI_DG = 1", "0021112125551234",
+     "1400", 60, "I", "1.7500", 8001, 0},
+    {"tarcddi", "DELETE FROM tarcddi WHERE CHAVE = '1'", "0021112125551234", "1400", 60, "N", "3.0000", 9997,
+     0},
+    {"tarlocs", "INSERT INTO tarlocs (CHAVE, DEGRAU, NUML) VALUES ('193456', 1, 100)", "0211934567890",
+     "1000", 60, "D", "0.1001", 100, 0},
+    {"tareslr", "UPDATE tareslr SET TIPO = '5' WHERE ESTACAO = 3333", "33334444", "1000", 10, "5", "0.3000",
+     100, 0},
     {"tarespc",
-     "INSERT INTO tarespc (TELEFONE, DESCRICAO, VALOR, NUML, COBRANCA, BUSCA) VALUES ('33334444', 'A', 0.3, 101, 'C', 1)",
+     "INSERT INTO tarespc (TELEFONE, DESCRICAO, VALOR, NUML, COBRANCA, BUSCA) VALUES ('33334444', 'A', 0.3, "
+     "101, 'C', 1)",
      "33334444", "1000", 60, "P", "0.3000", 101, 0},
-    {"tarnoml", "UPDATE tarnoml SET UF = 'RJ' WHERE NUML = 101", "0211134567890", "1000", 60, "D", "0.4000", 101, 0},
-    {"tarfer", "INSERT INTO tarfer (DIA, MES, NOME) VALUES (16, 12, 'FERIADO')", "0211134567890", "1000", 60, "D",
-     "0.2000", 101, 2},
+    {"tarnoml", "UPDATE tarnoml SET UF = 'RJ' WHERE NUML = 101", "0211134567890", "1000", 60, "D", "0.4000",
+     101, 0},
+    {"tarfer", "INSERT INTO tarfer (DIA, MES, NOME) VALUES (16, 12, 'FERIADO')", "0211134567890", "1000", 60,
+     "D", "0.2000", 101, 2},
     {"empresa", "UPDATE empresa SET NUML = 101", "31234567", "1000", 60, "1", "0.1200", 101, 0},
 };
 
@@ -82,7 +89,8 @@ TEST_P(CopiaDasTabelas, NextCallSeesTheChange)
         << "the case does not show the change";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabelas, CopiaDasTabelas, ::testing::Combine(::testing::ValuesIn(Mudancas), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Tabelas, CopiaDasTabelas,
+                         ::testing::Combine(::testing::ValuesIn(Mudancas), ::testing::Bool()));
 
 using ReferenciaTarifaTest = quelta::teste::MotorTeste;
 
@@ -109,14 +117,59 @@ TEST_F(ReferenciaTarifaTest, ReCreatedTableIsReloaded)
     EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).TipoChamada, QStringLiteral("1"));
     Banco outro;
     ASSERT_TRUE(outro.abre(arquivo).ok());
-    ASSERT_TRUE(outro.executaScript(QStringLiteral(
-                                        "DROP TABLE tareslr;\n"
-                                        "CREATE TABLE tareslr (ESTACAO INTEGER, NUML INTEGER, TIPO TEXT, DDD_E INTEGER);\n"
-                                        "INSERT INTO tareslr VALUES (3333, 102, '4', 0);\n"))
+    ASSERT_TRUE(outro
+                    .executaScript(QStringLiteral(
+                        "DROP TABLE tareslr;\n"
+                        "CREATE TABLE tareslr (ESTACAO INTEGER, NUML INTEGER, TIPO TEXT, DDD_E INTEGER);\n"
+                        "INSERT INTO tareslr VALUES (3333, 102, '4', 0);\n"))
                     .ok());
     const EstadoMotor& e = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
     EXPECT_EQ(e.TipoChamada, QStringLiteral("4"));
     EXPECT_EQ(e.NumlDestino, 102);
+    // The new table is watched again: its next change is seen too.
+    tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tareslr SET TIPO = '5' WHERE ESTACAO = 3333")).ok());
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).TipoChamada, QStringLiteral("5"));
+}
+
+TEST_F(ReferenciaTarifaTest, AnotherFileIsReadAfresh)
+{
+    const QString numero = QStringLiteral("33334444");
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).NumlDestino, 100);
+    // A copy of the file with a change whose mark happens to equal the old one,
+    // swapped in under the same engine.
+    QVariant marca;
+    ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT tareslr FROM tarversao"), {}, &marca).ok());
+    const QString copia = pasta.filePath(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(Banco::compacta(arquivo, copia).ok());
+    {
+        Banco outro;
+        ASSERT_TRUE(outro.abre(copia).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tareslr SET NUML = 101 WHERE ESTACAO = 3333")).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tarversao SET tareslr = ?"), {marca}).ok());
+    }
+    ASSERT_TRUE(banco.abre(copia).ok());
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).NumlDestino, 101);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReferenciaTarifaTest, ChangeByAnotherProgramIsSeen)
+{
+    const QString numero = QStringLiteral("0211934567890");
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
+              QStringLiteral("0.3000"));
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {arquivo, QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.45 WHERE P_CODIGO = 21;")});
+    if (!sqlite.waitForStarted())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    ASSERT_TRUE(sqlite.waitForFinished());
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
+              QStringLiteral("0.4500"));
 }
 
 } // namespace

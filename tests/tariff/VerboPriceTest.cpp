@@ -124,8 +124,9 @@ TEST_F(VerboPrice, BadArgumentsGiveUsageAndExitTwo)
     const Saida semPasta = roda({QStringLiteral("price"), QStringLiteral("--home")});
     EXPECT_EQ(semPasta.codigo, 2);
     // A bad line on standard input stops the run after the lines before it.
-    const Saida s = roda(base() + QStringList{QStringLiteral("-")},
-                         "33334444 16/12/2024 1000 60\n33334444 16/12/2024 10:00 60\n33334444 16/12/2024 1000 60\n");
+    const Saida s =
+        roda(base() + QStringList{QStringLiteral("-")},
+             "33334444 16/12/2024 1000 60\n33334444 16/12/2024 10:00 60\n33334444 16/12/2024 1000 60\n");
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.out.count(QLatin1Char('\n')), 1);
     EXPECT_TRUE(s.err.contains(QLatin1String("linha 2"))) << s.err.toStdString();
@@ -133,9 +134,9 @@ TEST_F(VerboPrice, BadArgumentsGiveUsageAndExitTwo)
 
 TEST_F(VerboPrice, MissingProgramFolderIsAnError)
 {
-    const Saida s = roda({QStringLiteral("price"), QStringLiteral("--home"), pasta.filePath(QStringLiteral("nada")),
-                          QStringLiteral("33334444"), QStringLiteral("16/12/2024"), QStringLiteral("1000"),
-                          QStringLiteral("60")});
+    const Saida s = roda({QStringLiteral("price"), QStringLiteral("--home"),
+                          pasta.filePath(QStringLiteral("nada")), QStringLiteral("33334444"),
+                          QStringLiteral("16/12/2024"), QStringLiteral("1000"), QStringLiteral("60")});
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.out.isEmpty());
     EXPECT_FALSE(s.err.isEmpty());

@@ -1,0 +1,65 @@
+// The desktop program: opens the program folder, shows the main window and
+// asks for a user.
+#include "app/Principal.h"
+#include "app/ui/MensagensGui.h"
+#include "app/ui/mdiPrincipal.h"
+#include "data/Ambiente.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <QScreen>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quelta"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quelta"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(QUELTA_VERSION_MAJOR)
+                                                .arg(QUELTA_VERSION_MINOR)
+                                                .arg(QUELTA_VERSION_PATCH));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icones/logo")));
+    // The program closes through its own exit rules, never because a box closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(QStringLiteral("Quelta - Bilvora de Chamadas"));
+    opcoes.addHelpOption();
+    opcoes.addVersionOption();
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta do programa."), QStringLiteral("pasta"));
+    opcoes.addOption(home);
+    opcoes.addPositionalArgument(QStringLiteral("SOBRE|AMBOS"), QStringLiteral("Caixa de entrada sem a figura."));
+    opcoes.process(app);
+    bool semFigura = false;
+    for (const QString& argumento : opcoes.positionalArguments()) {
+        const QString a = argumento.toUpper();
+        if (a == QStringLiteral("SOBRE") || a == QStringLiteral("AMBOS"))
+            semFigura = true;
+    }
+
+    quelta::MensagensGui mensagens;
+    const QString pasta = quelta::Ambiente::escolhePasta(opcoes.value(home));
+    quelta::Ambiente ambiente(pasta, mensagens);
+    if (!ambiente.AbriConexao())
+        return 1;
+
+    quelta::DadosEmpresa empresa;
+    if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
+        ambiente.TrataErro(QStringLiteral("modPublic - Main"), e);
+        return 1;
+    }
+
+    quelta::mdiPrincipal principal(ambiente);
+    principal.defineEmpresa(empresa);
+    QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // Sized to the screen first, so it fills it even where no window manager maximises.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        principal.setGeometry(tela->availableGeometry());
+    principal.showMaximized();
+    if (!principal.login(semFigura))
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,220 @@
+#include "capture/ui/confpabx.h"
+#include "capture/PacotePabx.h"
+#include "data/TrataErro.h"
+#include "support/BancoTeste.h"
+#include "support/MensagensGravadas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quelta;
+using quelta::teste::MensagensGravadas;
+
+namespace {
+
+class confpabxTest : public quelta::teste::BancoTeste
+{
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        sql(QStringLiteral("UPDATE empresa SET PRESTADORA_NACIONAL = '15'"));
+    }
+
+    std::unique_ptr<confpabx> abre()
+    {
+        auto j = std::make_unique<confpabx>(banco, erros, config, pasta.path());
+        j->show();
+        return j;
+    }
+
+    template <typename T> static T* filho(QWidget* j, const char* nome)
+    {
+        T* w = j->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    QVariant valor(const char* coluna)
+    {
+        QVariant v;
+        EXPECT_TRUE(
+            banco.escalar(QStringLiteral("SELECT %1 FROM config").arg(QString::fromLatin1(coluna)), {}, &v)
+                .ok());
+        return v;
+    }
+
+    MensagensGravadas mensagens;
+    RelatorErros erros{mensagens, pasta.filePath(QStringLiteral("Quelta1_4_0.log"))};
+    ConfigAtiva config;
+};
+
+TEST_F(confpabxTest, BuildsTheGridsAndShowsTheStoredLayout)
+{
+    auto j = abre();
+    ASSERT_TRUE(j->carregou());
+    auto* bilhete = filho<QTableWidget>(j.get(), "grdBilhete");
+    auto* duracao1 = filho<QTableWidget>(j.get(), "grdDuracao1");
+    auto* duracao2 = filho<QTableWidget>(j.get(), "grdDuracao2");
+    auto* eliminado = filho<QTableWidget>(j.get(), "grdEliminado");
+    ASSERT_EQ(bilhete->rowCount(), 12);
+    EXPECT_EQ(bilhete->horizontalHeaderItem(0)->text(), QStringLiteral("Descrição"));
+    EXPECT_EQ(bilhete->item(0, 0)->text(), QStringLiteral("Ramal"));
+    EXPECT_EQ(bilhete->item(11, 0)->text(), QStringLiteral("Senha     "));
+    EXPECT_EQ(bilhete->columnWidth(0), 1280 / 15);
+    EXPECT_EQ(bilhete->columnWidth(1), 800 / 15);
+    EXPECT_EQ(duracao1->rowCount(), 9);
+    EXPECT_EQ(duracao1->item(8, 0)->text(), QStringLiteral("Segundo Final"));
+    EXPECT_EQ(duracao1->columnWidth(0), 1250 / 15);
+    EXPECT_EQ(duracao2->item(0, 0)->text(), QStringLiteral("Segundos"));
+    EXPECT_EQ(duracao2->columnWidth(0), 100);
+    EXPECT_EQ(eliminado->rowCount(), 5);
+    EXPECT_EQ(eliminado->columnWidth(0), 3100 / 15);
+    // The stored row (the schema's starting layout).
+    EXPECT_EQ(bilhete->item(0, 1)->text(), QStringLiteral("19"));
+    EXPECT_EQ(bilhete->item(0, 2)->text(), QStringLiteral("4"));
+    EXPECT_EQ(bilhete->item(10, 1)->text(), QStringLiteral("58"));
+    EXPECT_EQ(duracao1->item(2, 1)->text(), QStringLiteral("55"));
+    EXPECT_EQ(eliminado->item(0, 0)->text(), QStringLiteral("DATA"));
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtPrestadora")->text(), QStringLiteral("15"));
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtTextoEntrada")->text(), QStringLiteral("E"));
+    auto* durForm = filho<QCheckBox>(j.get(), "chkDurForm");
+    EXPECT_TRUE(durForm->isChecked());
+    EXPECT_TRUE(duracao1->isEnabled());
+    EXPECT_FALSE(duracao2->isEnabled());
+    durForm->click();
+    EXPECT_FALSE(duracao1->isEnabled());
+    EXPECT_TRUE(duracao2->isEnabled());
+    // End-of-line combos: item index = code, the character beside them.
+    auto* c0 = filho<QComboBox>(j.get(), "cmbCaracter0");
+    EXPECT_EQ(c0->count(), 251);
+    EXPECT_EQ(c0->currentText(), QStringLiteral("13"));
+    c0->setCurrentIndex(65);
+    EXPECT_EQ(filho<QLabel>(j.get(), "lblCaracter0")->text(), QStringLiteral("A"));
+}
+
+TEST_F(confpabxTest, GridsTakeOnlyTheirCharacters)
+{
+    auto j = abre();
+    struct Caso
+    {
+        const char* grade;
+        int linha, coluna;
+        const char* inicial;
+        const char* teclas; // '<' is backspace
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"grdBilhete", 0, 1, "19", "5", "195"},  {"grdBilhete", 0, 1, "19", "a-.", "19"},
+        {"grdBilhete", 0, 1, "19", "<", "1"},    {"grdBilhete", 0, 1, "19", "<<", "0"},
+        {"grdBilhete", 0, 1, "19", "<<<", "0"},  {"grdBilhete", 0, 1, "19", "<<7", "7"},
+        {"grdBilhete", 0, 1, "", "<", "0"},      {"grdBilhete", 0, 0, "Ramal", "5<", "Ramal"},
+        {"grdDuracao1", 1, 2, "2", "<", ""},     {"grdDuracao1", 1, 2, "", "<", ""},
+        {"grdDuracao1", 1, 2, "", "4x2", "42"},  {"grdDuracao1", 1, 0, "Minuto", "4", "Minuto"},
+        {"grdDuracao2", 0, 1, "3", "0<<", ""},   {"grdEliminado", 1, 0, "", "Tot al-1", "Tot al-1"},
+        {"grdEliminado", 1, 0, "ab", "<<<", ""},
+    };
+    for (const Caso& c : casos) {
+        auto* g = filho<QTableWidget>(j.get(), c.grade);
+        g->item(c.linha, c.coluna)->setText(QString::fromLatin1(c.inicial));
+        g->setFocus();
+        g->setCurrentCell(c.linha, c.coluna);
+        for (const char* t = c.teclas; *t; ++t) {
+            if (*t == '<')
+                QTest::keyClick(g, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(g, QString(QLatin1Char(*t)));
+        }
+        EXPECT_EQ(g->item(c.linha, c.coluna)->text(), QString::fromLatin1(c.esperado))
+            << c.grade << " " << c.inicial << " + " << c.teclas;
+    }
+}
+
+TEST_F(confpabxTest, SavesFromTheToolbarOrADoubleClickOnTheBackground)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        auto j = abre();
+        auto* bilhete = filho<QTableWidget>(j.get(), "grdBilhete");
+        bilhete->item(confpabx::Ramal, 1)->setText(QString::number(30 + vez));
+        bilhete->item(confpabx::AmPm, 1)->setText(QString());
+        filho<QCheckBox>(j.get(), "chkSaida")->setChecked(true);
+        filho<QCheckBox>(j.get(), "chkEntrada")->setChecked(true);
+        filho<QComboBox>(j.get(), "cmbCaracter1")->setCurrentIndex(0);
+        filho<QLineEdit>(j.get(), "txtPrestadora")->setText(QStringLiteral("31"));
+        filho<QLineEdit>(j.get(), "txtMinutos")->setText(QStringLiteral("25"));
+        filho<QTableWidget>(j.get(), "grdEliminado")->item(4, 0)->setText(QStringLiteral("TOTAL"));
+        if (vez == 0)
+            filho<QAction>(j.get(), "save")->trigger();
+        else
+            QTest::mouseDClick(j.get(), Qt::LeftButton, {}, QPoint(2, j->height() - 2));
+        EXPECT_EQ(valor("POS_RAMAL").toInt(), 30 + vez) << vez;
+        EXPECT_EQ(valor("AMPMCOL").toInt(), 0);
+        EXPECT_EQ(valor("SADB").toString(), QStringLiteral("A"));
+        EXPECT_EQ(valor("char_final_2").toInt(), 0);
+        EXPECT_EQ(valor("alarme_min").toInt(), 25);
+        EXPECT_EQ(valor("CABEC5").toString(), QStringLiteral("TOTAL"));
+        QVariant p;
+        ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT PRESTADORA_NACIONAL FROM empresa"), {}, &p).ok());
+        EXPECT_EQ(p.toString(), QStringLiteral("31"));
+        // The running settings and the combo follow: a stored 0 is LF.
+        EXPECT_EQ(config.caracterFinal2, 10);
+        EXPECT_EQ(filho<QComboBox>(j.get(), "cmbCaracter1")->currentIndex(), 10);
+        EXPECT_EQ(config.layout.ramal.pos, 30 + vez);
+        EXPECT_TRUE(mensagens.mostradas.isEmpty());
+    }
+    // Reopened, both fixed-route boxes are checked again.
+    auto j = abre();
+    EXPECT_TRUE(filho<QCheckBox>(j.get(), "chkSaida")->isChecked());
+    EXPECT_TRUE(filho<QCheckBox>(j.get(), "chkEntrada")->isChecked());
+}
+
+TEST_F(confpabxTest, ChoosingAModelFillsTheGridsButNotTheOtherSettings)
+{
+    PacotePabx m;
+    m.fabricante = QStringLiteral("NEC");
+    m.modelo = QStringLiteral("SL1100");
+    m.ramal = {32, 10};
+    m.dfMinuto = {26, 2};
+    m.eliminados = {QStringLiteral("PAGE"), QString(), QString(), QString(), QString()};
+    m.duracaoFormatada = true;
+    ASSERT_TRUE(EscrevePacotePabx(pasta.filePath(QStringLiteral("NEC.dbf")), m).ok());
+    auto j = abre();
+    filho<QLineEdit>(j.get(), "txtTextoEntrada")->setText(QStringLiteral("IN"));
+    filho<QLineEdit>(j.get(), "txtDeslocamento")->setText(QStringLiteral("2"));
+    filho<QLineEdit>(j.get(), "txtMinutos")->setText(QStringLiteral("40"));
+    auto* modelos = filho<QComboBox>(j.get(), "cmbModelos");
+    const int i = modelos->findText(QStringLiteral("NEC.dbf"));
+    ASSERT_GE(i, 0);
+    modelos->setCurrentIndex(i);
+    emit modelos->activated(i);
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtFabricante")->text(), QStringLiteral("NEC"));
+    auto* bilhete = filho<QTableWidget>(j.get(), "grdBilhete");
+    EXPECT_EQ(bilhete->item(confpabx::Ramal, 1)->text(), QStringLiteral("32"));
+    EXPECT_EQ(bilhete->item(confpabx::IdEntrada, 1)->text(), QStringLiteral("58"));
+    EXPECT_EQ(filho<QTableWidget>(j.get(), "grdEliminado")->item(1, 0)->text(), QString());
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtTextoEntrada")->text(), QStringLiteral("IN"));
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtDeslocamento")->text(), QStringLiteral("2"));
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtMinutos")->text(), QStringLiteral("40"));
+    EXPECT_EQ(valor("POS_RAMAL").toInt(), 19); // not saved yet
+}
+
+TEST_F(confpabxTest, WithoutTheConfigRowTheWindowDoesNotOpen)
+{
+    sql(QStringLiteral("DELETE FROM config"));
+    confpabx j(banco, erros, config, pasta.path());
+    EXPECT_FALSE(j.carregou());
+    EXPECT_EQ(mensagens.ultima().texto,
+              QStringLiteral("Não há dados de configuração do Pabx.\nAvise administrador do sistema !"));
+}
+
+} // namespace
