@@ -106,10 +106,12 @@ TEST_F(mdiPrincipalTest, MoldeTituloPaineisEBarra)
     QStringList drop;
     for (QAction* a : w->acao(BtnRelatorio)->menu()->actions())
         drop << a->objectName() + QLatin1Char('=') + a->text();
-    EXPECT_EQ(drop, (QStringList{QStringLiteral("rel_cadastro=Cadastros"), QStringLiteral("rel_chadet=Chamadas Detalhado"),
+    EXPECT_EQ(drop, (QStringList{QStringLiteral("rel_cadastro=Cadastros"),
+                                 QStringLiteral("rel_chadet=Chamadas Detalhado"),
                                  QStringLiteral("rel_chared=Chamadas Resumido"),
                                  QStringLiteral("rel_acessos=Telefones mais Acessados")}));
-    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("picSite"))->toolTip(), QStringLiteral("Visitar Site Zumbrel"));
+    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("picSite"))->toolTip(),
+              QStringLiteral("Visitar Site Zumbrel"));
 }
 
 TEST_F(mdiPrincipalTest, MenusComLegendasETeclasDeAcesso)
@@ -118,23 +120,35 @@ TEST_F(mdiPrincipalTest, MenusComLegendasETeclasDeAcesso)
     QStringList topo;
     for (QAction* a : w->menuBar()->actions())
         topo << a->text();
-    EXPECT_EQ(topo, (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("Co&municação"), QStringLiteral("&Cadastros"),
-                                 QStringLiteral("&Relatórios"), QStringLiteral("&Gráficos"), QStringLiteral("&Monitores"),
-                                 QStringLiteral("&Janelas"), QStringLiteral("&Utilitários"), QStringLiteral("A&juda")}));
+    EXPECT_EQ(
+        topo,
+        (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("Co&municação"), QStringLiteral("&Cadastros"),
+                     QStringLiteral("&Relatórios"), QStringLiteral("&Gráficos"), QStringLiteral("&Monitores"),
+                     QStringLiteral("&Janelas"), QStringLiteral("&Utilitários"), QStringLiteral("A&juda")}));
     struct
     {
         const QString& entrada;
         const char* texto;
-    } itens[] = {{AbrirColeta, "&Abrir Arquivo de Coleta..."}, {FecharColeta, "&Fechar Arquivo de Coleta"},
-                 {Impressora, "&Configurar Impressora"},        {Sair, "&Sair"},
-                 {AbrirPorta, "&Abrir Porta Serial"},           {ConfigurarPorta, "&Configurar Porta Serial"},
-                 {Setores, "&Setores/Ramais"},                  {Chamadas, "C&hamadas"},
-                 {PrefInternacionais, "&Internacionais"},       {Prestadora, "&Prestadora"},
-                 {RelAcessos, "&Telefones mais acessados"},     {MonVisor, "&Visor"},
-                 {Reparar, "&Reparar Banco de Dados"},          {Recalcular, "R&ecalcular Chamadas"},
-                 {GerarArea, "&Gerar Nova Área"},               {Configuracoes, "Con&figurações"},
-                 {ConfIntegracao, "&Layout arquivo Integração"}, {EquipIdentificador, "&Identificador"},
-                 {AjudaQuelta, "&Ajuda do Quelta"},             {Sobre, "&Sobre o Quelta"}};
+    } itens[] = {{AbrirColeta, "&Abrir Arquivo de Coleta..."},
+                 {FecharColeta, "&Fechar Arquivo de Coleta"},
+                 {Impressora, "&Configurar Impressora"},
+                 {Sair, "&Sair"},
+                 {AbrirPorta, "&Abrir Porta Serial"},
+                 {ConfigurarPorta, "&Configurar Porta Serial"},
+                 {Setores, "&Setores/Ramais"},
+                 {Chamadas, "C&hamadas"},
+                 {PrefInternacionais, "&Internacionais"},
+                 {Prestadora, "&Prestadora"},
+                 {RelAcessos, "&Telefones mais acessados"},
+                 {MonVisor, "&Visor"},
+                 {Reparar, "&Reparar Banco de Dados"},
+                 {Recalcular, "R&ecalcular Chamadas"},
+                 {GerarArea, "&Gerar Nova Área"},
+                 {Configuracoes, "Con&figurações"},
+                 {ConfIntegracao, "&Layout arquivo Integração"},
+                 {EquipIdentificador, "&Identificador"},
+                 {AjudaQuelta, "&Ajuda do Quelta"},
+                 {Sobre, "&Sobre o Quelta"}};
     for (const auto& i : itens) {
         ASSERT_NE(w->acao(i.entrada), nullptr) << i.entrada.toStdString();
         EXPECT_EQ(w->acao(i.entrada)->text(), QString::fromUtf8(i.texto));
@@ -154,15 +168,16 @@ TEST_F(mdiPrincipalTest, DireitosAplicadosNoLoginPorNivelEVisualizador)
         const char* visualiza;
     } casos[] = {{"ZERO", 0, "S"}, {"DOIS", 2, "N"}, {"TRES", 3, "S"}};
     for (const auto& c : casos)
-        usuario(QString::fromLatin1(c.nome), QStringLiteral("P"), c.nivel, QStringLiteral("S"), QStringLiteral("S"),
-                QString::fromLatin1(c.visualiza));
+        usuario(QString::fromLatin1(c.nome), QStringLiteral("P"), c.nivel, QStringLiteral("S"),
+                QStringLiteral("S"), QString::fromLatin1(c.visualiza));
 
     for (const auto& c : casos) {
         auto w = abre();
         registraTudo(*w);
         entraComo(*w, QString::fromLatin1(c.nome), QStringLiteral("P"));
         EXPECT_EQ(w->painel(1)->text(), QString::fromLatin1(c.nome));
-        const QSet<QString> permitidas = Direitos::habilitadas(c.nivel, QString::fromLatin1(c.visualiza) == QStringLiteral("S"));
+        const QSet<QString> permitidas =
+            Direitos::habilitadas(c.nivel, QString::fromLatin1(c.visualiza) == QStringLiteral("S"));
         for (const QString& e : Direitos::controladas()) {
             if (e == FecharColeta)
                 continue; // also follows the capture log, below
