@@ -295,3 +295,47 @@ TEST_F(mdiPrincipalTest, ArquivoDeColetaEGestoDaBarraDeStatus)
 
 } // namespace
 } // namespace quelta::teste
+
+namespace quelta::teste {
+namespace {
+
+TEST_F(mdiPrincipalTest, AjudaMonitoresEJanelas)
+{
+    auto w = abre();
+    // Without the help file the user is told where it was looked for.
+    w->acao(AjudaQuelta)->trigger();
+    ASSERT_EQ(mensagens.mostradas.size(), 1);
+    EXPECT_TRUE(mensagens.ultima().texto.endsWith(QStringLiteral("/indice.htm")));
+    EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Aviso);
+
+    // The monitor entries are check marks read by the capture path.
+    EXPECT_FALSE(w->monitorSerial());
+    w->acao(MonSerial)->trigger();
+    EXPECT_TRUE(w->monitorSerial());
+    EXPECT_FALSE(w->monitorVisor());
+
+    // A child window is placed at the top, centred on the work area.
+    w->resize(1200, 800);
+    w->registraJanela(Linhas, [] {
+        auto* j = new QWidget;
+        j->setWindowTitle(QStringLiteral("Linhas"));
+        j->resize(400, 300);
+        return j;
+    });
+    usuario(QStringLiteral("ANA"), QStringLiteral("SOL"), 0);
+    quandoModal([](QWidget* m) {
+        auto* caixa = static_cast<frmAbout*>(m);
+        caixa->txtUsuario()->setText(QStringLiteral("ANA"));
+        caixa->txtSenha()->setText(QStringLiteral("SOL"));
+        caixa->entra();
+    });
+    ASSERT_TRUE(w->login(false));
+    w->acao(Linhas)->trigger();
+    ASSERT_EQ(w->area()->subWindowList().size(), 1);
+    QMdiSubWindow* sub = w->area()->subWindowList().first();
+    EXPECT_EQ(sub->y(), 2);
+    EXPECT_NEAR(sub->x() + sub->width() / 2, w->area()->viewport()->width() / 2, 1);
+}
+
+} // namespace
+} // namespace quelta::teste
