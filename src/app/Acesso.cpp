@@ -63,7 +63,8 @@ Resposta ControleAcesso::entra(const QString& usuario, const QString& senha, Ses
     const QString nome = usuario.toUpper();
     Registros r;
     const ErroBanco e = m_banco.consulta(
-        QStringLiteral("select nome, senha, direitos, coletor, visualiza from tarusua where nome = ?"), {nome}, &r);
+        QStringLiteral("select nome, senha, direitos, coletor, visualiza from tarusua where nome = ?"),
+        {nome}, &r);
     if (e)
         return Resposta::falha(e);
     if (r.vazio())
@@ -92,8 +93,8 @@ Resposta ControleAcesso::confereAtual(const QString& usuario, const QString& sen
     if (senha.isEmpty())
         return Resposta::recusa(QStringLiteral("Informe a senha atual"), Campo::Senha);
     Registros r;
-    const ErroBanco e =
-        m_banco.consulta(QStringLiteral("select nome, senha from tarusua where nome = ?"), {usuario.toUpper()}, &r);
+    const ErroBanco e = m_banco.consulta(QStringLiteral("select nome, senha from tarusua where nome = ?"),
+                                         {usuario.toUpper()}, &r);
     if (e)
         return Resposta::falha(e);
     if (r.vazio())
@@ -115,7 +116,8 @@ Resposta ControleAcesso::alteraSenha(const QString& usuario, const QString& atua
     if (n != c)
         return Resposta::recusa(QStringLiteral("Nova senha não confere, verifique."), Campo::NovaSenha);
     if (n == atual.toUpper())
-        return Resposta::recusa(QStringLiteral("Senha não pode ser igual a atual. Verifique."), Campo::NovaSenha);
+        return Resposta::recusa(QStringLiteral("Senha não pode ser igual a atual. Verifique."),
+                                Campo::NovaSenha);
     // The password box may have been edited since the frame opened.
     Resposta resp = confereAtual(usuario, atual);
     if (!resp.ok)
@@ -123,8 +125,8 @@ Resposta ControleAcesso::alteraSenha(const QString& usuario, const QString& atua
     const QString hash = Senha::cifra(n, m_custo);
     if (hash.isEmpty())
         return Resposta::falha(ErroBanco::generico(QStringLiteral("Falha ao cifrar a senha.")));
-    const ErroBanco e =
-        m_banco.executa(QStringLiteral("update tarusua set senha = ? where nome = ?"), {hash, usuario.toUpper()});
+    const ErroBanco e = m_banco.executa(QStringLiteral("update tarusua set senha = ? where nome = ?"),
+                                        {hash, usuario.toUpper()});
     if (e)
         return Resposta::falha(e);
     return Resposta::sucesso(QStringLiteral("Senha alterada."));
@@ -139,7 +141,8 @@ Resposta ControleAcesso::criaPrimeiroUsuario(const QString& usuario, const QStri
     if (senha.isEmpty())
         return Resposta::recusa(QStringLiteral("Favor informar a senha."), Campo::Senha);
     if (senha.toUpper() != confirmacao.toUpper())
-        return Resposta::recusa(QStringLiteral("A confirmação não confere com a senha. Verifique !"), Campo::Confirmacao);
+        return Resposta::recusa(QStringLiteral("A confirmação não confere com a senha. Verifique !"),
+                                Campo::Confirmacao);
     const QString hash = Senha::cifra(senha, m_custo);
     if (hash.isEmpty())
         return Resposta::falha(ErroBanco::generico(QStringLiteral("Falha ao cifrar a senha.")));
@@ -153,9 +156,10 @@ Resposta ControleAcesso::criaPrimeiroUsuario(const QString& usuario, const QStri
     // window is the only door.
     if (!vazio)
         return Resposta::recusa(QStringLiteral("Já existe usuário cadastrado. Verifique !"), Campo::Usuario);
-    e = m_banco.executa(QStringLiteral("insert into tarusua (NOME, SENHA, direitos, encerra_sistema, coletor, visualiza) "
-                                       "values (?, ?, 0, 'S', 'S', 'S')"),
-                        {nome, hash});
+    e = m_banco.executa(
+        QStringLiteral("insert into tarusua (NOME, SENHA, direitos, encerra_sistema, coletor, visualiza) "
+                       "values (?, ?, 0, 'S', 'S', 'S')"),
+        {nome, hash});
     if (e)
         return Resposta::falha(e);
     e = t.confirma();
@@ -179,7 +183,8 @@ Resposta ControleAcesso::confirmaSaida(const QString& usuario, const QString& se
     nome.remove(QLatin1Char('\''));
     Registros r;
     const ErroBanco e = m_banco.consulta(
-        QStringLiteral("select nome, senha, direitos, encerra_sistema from tarusua where nome = ?"), {nome}, &r);
+        QStringLiteral("select nome, senha, direitos, encerra_sistema from tarusua where nome = ?"), {nome},
+        &r);
     if (e)
         return Resposta::falha(e);
     if (r.vazio())
@@ -190,7 +195,8 @@ Resposta ControleAcesso::confirmaSaida(const QString& usuario, const QString& se
         return resp;
     if (r.valor(0, 3).toString().trimmed().toUpper() == QStringLiteral("N"))
         return Resposta::recusa(
-            QStringLiteral("Os direitos deste usuário não permite realizar esta operação. Verifique ! "), Campo::Usuario);
+            QStringLiteral("Os direitos deste usuário não permite realizar esta operação. Verifique ! "),
+            Campo::Usuario);
     return Resposta::sucesso();
 }
 

@@ -40,7 +40,10 @@ struct Resposta
     {
         return {false, std::move(mensagem), icone, foco, {}};
     }
-    static Resposta falha(ErroBanco erro) { return {false, QString(), Mensagens::Icone::Erro, Campo::Nenhum, std::move(erro)}; }
+    static Resposta falha(ErroBanco erro)
+    {
+        return {false, QString(), Mensagens::Icone::Erro, Campo::Nenhum, std::move(erro)};
+    }
 };
 
 // The user checks behind the login box, the password change, the first user,
@@ -51,8 +54,8 @@ class ControleAcesso
 public:
     explicit ControleAcesso(Banco& banco, Senha::Custo custo = Senha::Custo::interativo());
 
-    static const QString UsuarioInvalido;   // "Usuário inválido. Verifique ! "
-    static const QString SenhaNaoConfere;   // "A senha não confere. Verifique ! "
+    static const QString UsuarioInvalido; // "Usuário inválido. Verifique ! "
+    static const QString SenhaNaoConfere; // "A senha não confere. Verifique ! "
 
     // True when tarusua has no row at all: the login box offers the first user.
     ErroBanco semUsuarios(bool* vazio) const;
@@ -82,7 +85,8 @@ public:
 private:
     // The stored password of `usuario` checked against `digitada`; rehashes a
     // clear row. `hash` receives what is stored afterwards.
-    Resposta verifica(const QString& usuario, const QString& digitada, const QString& guardada, QString* hash) const;
+    Resposta verifica(const QString& usuario, const QString& digitada, const QString& guardada,
+                      QString* hash) const;
 
     Banco& m_banco;
     Senha::Custo m_custo;

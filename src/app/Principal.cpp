@@ -9,7 +9,9 @@ namespace Principal {
 
 QString titulo()
 {
-    return QStringLiteral("Quelta - Bilvora de Chamadas / Versão - %1.%2f").arg(QUELTA_VERSION_MAJOR).arg(QUELTA_VERSION_MINOR);
+    return QStringLiteral("Quelta - Bilvora de Chamadas / Versão - %1.%2f")
+        .arg(QUELTA_VERSION_MAJOR)
+        .arg(QUELTA_VERSION_MINOR);
 }
 
 bool temMarcadorLog(const QString& painel2)
@@ -35,8 +37,8 @@ Saida botaoSair(bool coletor, bool erroPorta)
 ErroBanco LeEmpresa(const Banco& banco, DadosEmpresa* saida)
 {
     Registros r;
-    const ErroBanco e =
-        banco.consulta(QStringLiteral("select Razao, NUML, ESTADO, PRESTADORA_NACIONAL from empresa"), {}, &r);
+    const ErroBanco e = banco.consulta(
+        QStringLiteral("select Razao, NUML, ESTADO, PRESTADORA_NACIONAL from empresa"), {}, &r);
     if (e)
         return e;
     DadosEmpresa d;

@@ -18,7 +18,10 @@ QString titulo();
 inline constexpr int LarguraPainel1 = 2500;
 inline constexpr int LarguraPainel2 = 7850;
 inline constexpr int LarguraPainel3 = 1500;
-inline constexpr int pixels(int twips) { return (twips + 7) / 15; }
+inline constexpr int pixels(int twips)
+{
+    return (twips + 7) / 15;
+}
 
 // The log-processing marker that the status bar gesture toggles at the end of
 // panel 2.

@@ -15,10 +15,10 @@ protected:
         // ADMIN holds a hash, VELHO a clear password from older data.
         usuario(QStringLiteral("ADMIN"), Senha::cifra(QStringLiteral("segredo"), Senha::Custo::minimo()), 0,
                 QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"));
-        usuario(QStringLiteral("VELHO"), QStringLiteral("ABC123"), 2, QStringLiteral("N"), QStringLiteral("N"),
-                QVariant());
-        usuario(QStringLiteral("LIVRE"), Senha::cifra(QStringLiteral("X"), Senha::Custo::minimo()), 3, QVariant(),
-                QStringLiteral("N"), QStringLiteral("S"));
+        usuario(QStringLiteral("VELHO"), QStringLiteral("ABC123"), 2, QStringLiteral("N"),
+                QStringLiteral("N"), QVariant());
+        usuario(QStringLiteral("LIVRE"), Senha::cifra(QStringLiteral("X"), Senha::Custo::minimo()), 3,
+                QVariant(), QStringLiteral("N"), QStringLiteral("S"));
     }
 
     void usuario(const QString& nome, const QString& senha, int nivel, const QVariant& encerra,
@@ -31,7 +31,8 @@ protected:
     QString senhaGuardada(const QString& nome)
     {
         QVariant v;
-        EXPECT_TRUE(banco.escalar(QStringLiteral("select senha from tarusua where nome = ?"), {nome}, &v).ok());
+        EXPECT_TRUE(
+            banco.escalar(QStringLiteral("select senha from tarusua where nome = ?"), {nome}, &v).ok());
         return v.toString();
     }
 
@@ -49,14 +50,17 @@ TEST_F(AcessoTest, LoginRecusaComAMensagemEOFocoCertos)
     } casos[] = {
         {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), true, QString(), Campo::Nenhum},
         {QStringLiteral("admin"), QStringLiteral("SeGrEdO"), true, QString(), Campo::Nenhum},
-        {QStringLiteral("NINGUEM"), QStringLiteral("SEGREDO"), false, ControleAcesso::UsuarioInvalido, Campo::Usuario},
+        {QStringLiteral("NINGUEM"), QStringLiteral("SEGREDO"), false, ControleAcesso::UsuarioInvalido,
+         Campo::Usuario},
         {QString(), QString(), false, ControleAcesso::UsuarioInvalido, Campo::Usuario},
-        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDA"), false, ControleAcesso::SenhaNaoConfere, Campo::Senha},
-        {QStringLiteral("ADMIN"), QString(), false, ControleAcesso::SenhaNaoConfere, Campo::Senha},
-        {QStringLiteral("VELHO"), QStringLiteral("ABC12"), false, ControleAcesso::SenhaNaoConfere, Campo::Senha},
-        // The stored hash itself is not a password.
-        {QStringLiteral("ADMIN"), senhaGuardada(QStringLiteral("ADMIN")), false, ControleAcesso::SenhaNaoConfere,
+        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDA"), false, ControleAcesso::SenhaNaoConfere,
          Campo::Senha},
+        {QStringLiteral("ADMIN"), QString(), false, ControleAcesso::SenhaNaoConfere, Campo::Senha},
+        {QStringLiteral("VELHO"), QStringLiteral("ABC12"), false, ControleAcesso::SenhaNaoConfere,
+         Campo::Senha},
+        // The stored hash itself is not a password.
+        {QStringLiteral("ADMIN"), senhaGuardada(QStringLiteral("ADMIN")), false,
+         ControleAcesso::SenhaNaoConfere, Campo::Senha},
     };
     for (const auto& c : casos) {
         Sessao s;
@@ -126,17 +130,20 @@ TEST_F(AcessoTest, AlteracaoDeSenha)
         bool ok, fechar;
         QString mensagem;
     } casos[] = {
-        {QString(), QStringLiteral("SEGREDO"), QString(), QString(), false, false, QStringLiteral("Informe o usuário")},
-        {QStringLiteral("ADMIN"), QString(), QString(), QString(), false, false, QStringLiteral("Informe a senha atual")},
-        {QStringLiteral("ADMIN"), QStringLiteral("ERRADA"), QStringLiteral("NOVA"), QStringLiteral("NOVA"), false, false,
-         ControleAcesso::SenhaNaoConfere},
+        {QString(), QStringLiteral("SEGREDO"), QString(), QString(), false, false,
+         QStringLiteral("Informe o usuário")},
+        {QStringLiteral("ADMIN"), QString(), QString(), QString(), false, false,
+         QStringLiteral("Informe a senha atual")},
+        {QStringLiteral("ADMIN"), QStringLiteral("ERRADA"), QStringLiteral("NOVA"), QStringLiteral("NOVA"),
+         false, false, ControleAcesso::SenhaNaoConfere},
         {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QString(), QString(), false, true, QString()},
-        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QStringLiteral("NOVA"), QStringLiteral("NOVO"), false,
-         false, QStringLiteral("Nova senha não confere, verifique.")},
-        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QStringLiteral("segredo"), QStringLiteral("SEGREDO"),
-         false, false, QStringLiteral("Senha não pode ser igual a atual. Verifique.")},
-        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QStringLiteral("nova"), QStringLiteral("NOVA"), true,
-         false, QStringLiteral("Senha alterada.")},
+        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QStringLiteral("NOVA"), QStringLiteral("NOVO"),
+         false, false, QStringLiteral("Nova senha não confere, verifique.")},
+        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QStringLiteral("segredo"),
+         QStringLiteral("SEGREDO"), false, false,
+         QStringLiteral("Senha não pode ser igual a atual. Verifique.")},
+        {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), QStringLiteral("nova"), QStringLiteral("NOVA"),
+         true, false, QStringLiteral("Senha alterada.")},
     };
     for (const auto& c : casos) {
         Resposta r = acesso.confereAtual(c.usuario, c.atual);
@@ -166,11 +173,12 @@ TEST_F(AcessoTest, ConfirmacaoDeSaida)
         {QStringLiteral("ADMIN"), QStringLiteral("SEGREDO"), true, QString(), Campo::Nenhum},
         // The quote is dropped before the look-up.
         {QStringLiteral("AD'MIN"), QStringLiteral("SEGREDO"), true, QString(), Campo::Nenhum},
-        {QStringLiteral("'; delete from tarusua; --"), QStringLiteral("X"), false, ControleAcesso::UsuarioInvalido,
-         Campo::Usuario},
+        {QStringLiteral("'; delete from tarusua; --"), QStringLiteral("X"), false,
+         ControleAcesso::UsuarioInvalido, Campo::Usuario},
         {QStringLiteral("ADMIN"), QStringLiteral("X"), false, ControleAcesso::SenhaNaoConfere, Campo::Senha},
         {QStringLiteral("VELHO"), QStringLiteral("ABC123"), false,
-         QStringLiteral("Os direitos deste usuário não permite realizar esta operação. Verifique ! "), Campo::Usuario},
+         QStringLiteral("Os direitos deste usuário não permite realizar esta operação. Verifique ! "),
+         Campo::Usuario},
         // Only "N" refuses: a null flag lets the user leave.
         {QStringLiteral("LIVRE"), QStringLiteral("x"), true, QString(), Campo::Nenhum},
     };
@@ -203,9 +211,10 @@ TEST_F(PrimeiroUsuarioTest, CriaONivelZeroUmaVezSo)
         QString mensagem;
         Campo foco;
     } recusas[] = {
-        {QStringLiteral("  "), QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("Favor informar o usuário."),
-         Campo::Usuario},
-        {QStringLiteral("CHEFE"), QString(), QString(), QStringLiteral("Favor informar a senha."), Campo::Senha},
+        {QStringLiteral("  "), QStringLiteral("A"), QStringLiteral("A"),
+         QStringLiteral("Favor informar o usuário."), Campo::Usuario},
+        {QStringLiteral("CHEFE"), QString(), QString(), QStringLiteral("Favor informar a senha."),
+         Campo::Senha},
         {QStringLiteral("CHEFE"), QStringLiteral("A"), QStringLiteral("B"),
          QStringLiteral("A confirmação não confere com a senha. Verifique !"), Campo::Confirmacao},
     };
@@ -220,7 +229,9 @@ TEST_F(PrimeiroUsuarioTest, CriaONivelZeroUmaVezSo)
     EXPECT_TRUE(vazio);
 
     Sessao s;
-    ASSERT_TRUE(acesso.criaPrimeiroUsuario(QStringLiteral("chefe"), QStringLiteral("Um2"), QStringLiteral("UM2"), &s).ok);
+    ASSERT_TRUE(
+        acesso.criaPrimeiroUsuario(QStringLiteral("chefe"), QStringLiteral("Um2"), QStringLiteral("UM2"), &s)
+            .ok);
     EXPECT_EQ(s.nome, QStringLiteral("CHEFE"));
     EXPECT_EQ(s.nivel, 0);
     EXPECT_TRUE(s.coletor && s.visualiza);
@@ -238,7 +249,8 @@ TEST_F(PrimeiroUsuarioTest, CriaONivelZeroUmaVezSo)
     EXPECT_TRUE(acesso.entra(QStringLiteral("CHEFE"), QStringLiteral("um2"), &login).ok);
 
     Sessao segundo;
-    const Resposta outra = acesso.criaPrimeiroUsuario(QStringLiteral("OUTRO"), QStringLiteral("A"), QStringLiteral("A"), &segundo);
+    const Resposta outra = acesso.criaPrimeiroUsuario(QStringLiteral("OUTRO"), QStringLiteral("A"),
+                                                      QStringLiteral("A"), &segundo);
     EXPECT_FALSE(outra.ok);
     EXPECT_FALSE(segundo.logado());
     ASSERT_TRUE(banco.consulta(QStringLiteral("select * from tarusua"), {}, &r).ok());

@@ -16,19 +16,22 @@ struct CasoDireitos
 
 // The levels of each entry, written out per level so a wrong bit in the table
 // shows as a named entry.
-const QStringList Nivel0Sem = {FecharColeta, Impressora, AbrirPorta, ConfigurarPorta, Internos, Agenda, Setores,
-                               Linhas, Usuarios, Externos, Prefixos, Prestadora, Taxas, Monitores, BancoDados,
-                               Reparar, Importar, Backup, Recalcular, GerarArea, Configuracoes, ConfPabx,
-                               ConfIdentificador, ConfIntegracao, Equipamento, EquipPabx, EquipIdentificador,
-                               BtnProperties, BtnAgenda, BtnCadUsuario, BtnCadChamadas, BtnCadSetor};
-const QStringList Nivel1Sem = {FecharColeta, Impressora, AbrirPorta, ConfigurarPorta, Internos, Agenda, Setores,
-                               Linhas, Externos, Prefixos, Prestadora, Taxas, Monitores, Configuracoes,
-                               ConfIntegracao, Equipamento, EquipPabx, EquipIdentificador, BtnProperties, BtnAgenda,
-                               BtnCadChamadas, BtnCadSetor};
+const QStringList Nivel0Sem = {
+    FecharColeta,   Impressora, AbrirPorta,         ConfigurarPorta, Internos,          Agenda,
+    Setores,        Linhas,     Usuarios,           Externos,        Prefixos,          Prestadora,
+    Taxas,          Monitores,  BancoDados,         Reparar,         Importar,          Backup,
+    Recalcular,     GerarArea,  Configuracoes,      ConfPabx,        ConfIdentificador, ConfIntegracao,
+    Equipamento,    EquipPabx,  EquipIdentificador, BtnProperties,   BtnAgenda,         BtnCadUsuario,
+    BtnCadChamadas, BtnCadSetor};
+const QStringList Nivel1Sem = {
+    FecharColeta,  Impressora,    AbrirPorta,     ConfigurarPorta, Internos,   Agenda,
+    Setores,       Linhas,        Externos,       Prefixos,        Prestadora, Taxas,
+    Monitores,     Configuracoes, ConfIntegracao, Equipamento,     EquipPabx,  EquipIdentificador,
+    BtnProperties, BtnAgenda,     BtnCadChamadas, BtnCadSetor};
 const QStringList Nivel2Sem = {Internos, Agenda, Externos, Prefixos, Monitores, BtnAgenda, BtnCadChamadas};
-const QStringList DoVisualizador = {RelCadastros, RelChamadas, RelDetalhado, RelResumido, RelAcessos, Graficos,
-                                    BtnRelatorio, BtnGrafico, BtnExtrato, BtnRefresh,
-                                    RelCadastro, RelChaDet, RelChaRed, RelAcessosFone};
+const QStringList DoVisualizador = {RelCadastros, RelChamadas,  RelDetalhado, RelResumido,   RelAcessos,
+                                    Graficos,     BtnRelatorio, BtnGrafico,   BtnExtrato,    BtnRefresh,
+                                    RelCadastro,  RelChaDet,    RelChaRed,    RelAcessosFone};
 
 class DireitosTest : public ::testing::TestWithParam<CasoDireitos>
 {
@@ -50,12 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoDireitos{0, false, Nivel0Sem}, CasoDireitos{0, true, Nivel0Sem + DoVisualizador},
                       CasoDireitos{1, false, Nivel1Sem}, CasoDireitos{1, true, Nivel1Sem + DoVisualizador},
                       // Phone book, external registries and call maintenance, no reports.
-                      CasoDireitos{2, false, Nivel2Sem},
-                      CasoDireitos{2, true, Nivel2Sem + DoVisualizador},
+                      CasoDireitos{2, false, Nivel2Sem}, CasoDireitos{2, true, Nivel2Sem + DoVisualizador},
                       CasoDireitos{3, false, {}},
                       // Only the viewer's entries besides those never disabled.
-                      CasoDireitos{3, true, DoVisualizador},
-                      CasoDireitos{4, true, {}}, CasoDireitos{-1, true, {}}));
+                      CasoDireitos{3, true, DoVisualizador}, CasoDireitos{4, true, {}},
+                      CasoDireitos{-1, true, {}}));
 
 TEST(Direitos, SoDecideSobreAsEntradasQueOLoginDesabilita)
 {

@@ -1,5 +1,5 @@
-#include "app/ArquivoColeta.h"
 #include "app/Principal.h"
+#include "app/ArquivoColeta.h"
 #include "support/BancoTeste.h"
 
 #include <QTemporaryDir>
@@ -22,8 +22,9 @@ TEST(Principal, GestoAlternaOMarcadorNoFimDoPainel2)
     EXPECT_TRUE(Principal::temMarcadorLog(marcado));
     EXPECT_EQ(Principal::alternaMarcadorLog(marcado), aberto);
     // A panel with trailing blanks is cut back to the trimmed text.
-    EXPECT_EQ(Principal::alternaMarcadorLog(Principal::alternaMarcadorLog(QStringLiteral("Serial:1 Fechada "))),
-              QStringLiteral("Serial:1 Fechada"));
+    EXPECT_EQ(
+        Principal::alternaMarcadorLog(Principal::alternaMarcadorLog(QStringLiteral("Serial:1 Fechada "))),
+        QStringLiteral("Serial:1 Fechada"));
 }
 
 TEST(Principal, BotaoSairSoPerguntaAoColetorComAPortaAberta)
@@ -50,11 +51,13 @@ TEST_F(EmpresaTest, PrestadoraNacionalVaziaViraVinteEUm)
     {
         QVariant prestadora;
         QString esperada;
-    } casos[] = {{QVariant(), QStringLiteral("21")}, {QStringLiteral(""), QStringLiteral("21")},
+    } casos[] = {{QVariant(), QStringLiteral("21")},
+                 {QStringLiteral(""), QStringLiteral("21")},
                  {QStringLiteral("15"), QStringLiteral("15")}};
     for (const auto& c : casos) {
         sql(QStringLiteral("delete from empresa"));
-        sql(QStringLiteral("insert into empresa (Razao, NUML, ESTADO, PRESTADORA_NACIONAL) values (?, ?, ?, ?)"),
+        sql(QStringLiteral(
+                "insert into empresa (Razao, NUML, ESTADO, PRESTADORA_NACIONAL) values (?, ?, ?, ?)"),
             {QStringLiteral("ACME"), 123, QStringLiteral("SP"), c.prestadora});
         DadosEmpresa d;
         ASSERT_TRUE(LeEmpresa(banco, &d).ok());

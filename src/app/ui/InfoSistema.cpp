@@ -31,8 +31,10 @@ QString TextoInfoSistema()
     const QList<QScreen*> telas = QGuiApplication::screens();
     for (int i = 0; i < telas.size(); ++i) {
         const QRect g = telas.at(i)->geometry();
-        linha(QStringLiteral("Tela %1").arg(i + 1),
-              QStringLiteral("%1 x %2, %3 dpi").arg(g.width()).arg(g.height()).arg(qRound(telas.at(i)->logicalDotsPerInch())));
+        linha(QStringLiteral("Tela %1").arg(i + 1), QStringLiteral("%1 x %2, %3 dpi")
+                                                        .arg(g.width())
+                                                        .arg(g.height())
+                                                        .arg(qRound(telas.at(i)->logicalDotsPerInch())));
     }
     return linhas.join(QLatin1Char('\n'));
 }
@@ -41,7 +43,8 @@ void MostraInfoSistema(Mensagens& mensagens, QWidget* pai)
 {
     const QString texto = TextoInfoSistema();
     if (texto.isEmpty()) {
-        mensagens.mostra(QStringLiteral("Informações de Sistema não disponíveis"), Mensagens::Icone::Informacao);
+        mensagens.mostra(QStringLiteral("Informações de Sistema não disponíveis"),
+                         Mensagens::Icone::Informacao);
         return;
     }
     QDialog janela(pai);

@@ -2,8 +2,8 @@
 
 #include "app/Acesso.h"
 #include "app/Principal.h"
-#include "app/ui/InfoSistema.h"
 #include "app/ui/frmLogin.h"
+#include "app/ui/InfoSistema.h"
 #include "data/TrataErro.h"
 #include "data/ui/Edicao.h"
 
@@ -78,7 +78,8 @@ void frmAbout::montaCabecalho(bool semFigura)
     titulo->setFont(f);
     auto* plataforma = new QLabel(QStringLiteral("Para Windows"), this);
     plataforma->setObjectName(QStringLiteral("lblPlataforma"));
-    auto* versao = new QLabel(QStringLiteral("Versão %1.%2f").arg(QUELTA_VERSION_MAJOR).arg(QUELTA_VERSION_MINOR), this);
+    auto* versao =
+        new QLabel(QStringLiteral("Versão %1.%2f").arg(QUELTA_VERSION_MAJOR).arg(QUELTA_VERSION_MINOR), this);
     versao->setObjectName(QStringLiteral("lblVersao"));
     auto* site = new QLabel(this);
     site->setObjectName(QStringLiteral("lblSite"));
@@ -123,9 +124,10 @@ void frmAbout::montaLogin()
     connect(m_alteraSenha, &QToolButton::clicked, this, &frmAbout::pedeAlteracaoSenha);
 
     if (m_primeiroUsuario) {
-        auto* nota = new QLabel(QStringLiteral("Nenhum usuário cadastrado. Crie o primeiro usuário (nível 0), "
-                                               "digitando a senha duas vezes."),
-                                this);
+        auto* nota =
+            new QLabel(QStringLiteral("Nenhum usuário cadastrado. Crie o primeiro usuário (nível 0), "
+                                      "digitando a senha duas vezes."),
+                       this);
         nota->setObjectName(QStringLiteral("lblPrimeiroUsuario"));
         nota->setWordWrap(true);
         direita->addWidget(nota);
@@ -133,7 +135,6 @@ void frmAbout::montaLogin()
         grade->addWidget(new QLabel(QStringLiteral("Confirmação"), this), 2, 0);
         grade->addWidget(m_confirmacao, 2, 1);
         m_alteraSenha->hide();
-        connect(m_confirmacao, &QLineEdit::returnPressed, this, &frmAbout::entra);
     }
     direita->addLayout(grade);
 
@@ -150,15 +151,10 @@ void frmAbout::montaLogin()
     direita->addWidget(m_fraNovaSenha);
     direita->addStretch();
 
-    for (QLineEdit* c : {m_usuario, m_senha, m_novaSenha, m_novaConfirmacao})
-        connect(c, &QLineEdit::returnPressed, this, &frmAbout::entra);
-    // Enter in a box is the way in; the button only shows it. Neither default
-    // nor auto-default, so one Enter never counts twice.
+    // Enter in any box presses this default button.
     auto* entrar = new QPushButton(QStringLiteral("&Entrar"), this);
     entrar->setObjectName(QStringLiteral("cmdEntrar"));
-    entrar->setAutoDefault(false);
-    entrar->setDefault(false);
-    entrar->setFocusPolicy(Qt::TabFocus);
+    entrar->setDefault(true);
     connect(entrar, &QPushButton::clicked, this, &frmAbout::entra);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

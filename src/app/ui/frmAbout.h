@@ -30,8 +30,8 @@ public:
 
     // `sessao` receives the logged-in user; its port error flag is read.
     // `semFigura` hides the picture (started with "SOBRE" or "AMBOS").
-    frmAbout(Modo modo, const ControleAcesso& acesso, Sessao& sessao, Mensagens& mensagens, RelatorErros& erros,
-             bool semFigura, QWidget* pai = nullptr);
+    frmAbout(Modo modo, const ControleAcesso& acesso, Sessao& sessao, Mensagens& mensagens,
+             RelatorErros& erros, bool semFigura, QWidget* pai = nullptr);
 
     Modo modo() const { return m_modo; }
     bool primeiroUsuario() const { return m_primeiroUsuario; }

@@ -18,8 +18,8 @@ namespace quelta {
 
 frmLogin::frmLogin(const ControleAcesso& acesso, Mensagens& mensagens, RelatorErros& erros, QWidget* pai)
     : QDialog(pai), m_acesso(acesso), m_mensagens(mensagens), m_erros(erros), m_usuario(new QLineEdit(this)),
-      m_senha(new QLineEdit(this)),
-      m_concordo(new QPushButton(QIcon(QStringLiteral(":/icones/app warn")), QStringLiteral("Eu Concordo"), this)),
+      m_senha(new QLineEdit(this)), m_concordo(new QPushButton(QIcon(QStringLiteral(":/icones/app warn")),
+                                                               QStringLiteral("Eu Concordo"), this)),
       m_voltar(new QPushButton(QIcon(QStringLiteral(":/icones/voltar")), QStringLiteral("Voltar"), this))
 {
     setObjectName(QStringLiteral("frmLogin"));
@@ -27,7 +27,8 @@ frmLogin::frmLogin(const ControleAcesso& acesso, Mensagens& mensagens, RelatorEr
     setModal(true);
 
     auto* atencao = new QGroupBox(QStringLiteral("Atenção"), this);
-    auto* aviso = new QLabel(QStringLiteral("Ao sair do Quelta as Informações Telefônicas serão PERDIDAS !!!!"), atencao);
+    auto* aviso = new QLabel(
+        QStringLiteral("Ao sair do Quelta as Informações Telefônicas serão PERDIDAS !!!!"), atencao);
     aviso->setObjectName(QStringLiteral("lblAviso"));
     aviso->setWordWrap(true);
     aviso->setAlignment(Qt::AlignCenter);

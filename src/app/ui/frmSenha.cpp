@@ -15,7 +15,8 @@ namespace quelta {
 
 frmSenha::frmSenha(const Sessao& sessao, Mensagens& mensagens, QWidget* pai)
     : QDialog(pai), m_sessao(sessao), m_mensagens(mensagens), m_senha(new QLineEdit(this)),
-      m_confirma(new QPushButton(QIcon(QStringLiteral(":/icones/light green")), QStringLiteral("Confirma"), this)),
+      m_confirma(
+          new QPushButton(QIcon(QStringLiteral(":/icones/light green")), QStringLiteral("Confirma"), this)),
       m_sair(new QPushButton(QIcon(QStringLiteral(":/icones/voltar")), QStringLiteral("Sair"), this))
 {
     setObjectName(QStringLiteral("frmSenha"));

@@ -1,8 +1,8 @@
 // The desktop program: opens the program folder, shows the main window and
 // asks for a user.
 #include "app/Principal.h"
-#include "app/ui/MensagensGui.h"
 #include "app/ui/mdiPrincipal.h"
+#include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
 
 #include <QApplication>
@@ -28,9 +28,11 @@ int main(int argc, char** argv)
     opcoes.setApplicationDescription(QStringLiteral("Quelta - Bilvora de Chamadas"));
     opcoes.addHelpOption();
     opcoes.addVersionOption();
-    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta do programa."), QStringLiteral("pasta"));
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta do programa."),
+                                  QStringLiteral("pasta"));
     opcoes.addOption(home);
-    opcoes.addPositionalArgument(QStringLiteral("SOBRE|AMBOS"), QStringLiteral("Caixa de entrada sem a figura."));
+    opcoes.addPositionalArgument(QStringLiteral("SOBRE|AMBOS"),
+                                 QStringLiteral("Caixa de entrada sem a figura."));
     opcoes.process(app);
     bool semFigura = false;
     for (const QString& argumento : opcoes.positionalArguments()) {

@@ -195,7 +195,8 @@ void mdiPrincipal::montaBarra()
 
     botaoBarra(BtnSair, QStringLiteral("Sair do Bilvora"), QStringLiteral("sair"), QString());
     m_tbrCTI->addSeparator();
-    botaoBarra(BtnProperties, QStringLiteral("Configurar porta Serial"), QStringLiteral("serial"), ConfigurarPorta);
+    botaoBarra(BtnProperties, QStringLiteral("Configurar porta Serial"), QStringLiteral("serial"),
+               ConfigurarPorta);
     botaoBarra(BtnAgenda, QStringLiteral("Agenda"), QStringLiteral("clock I"), Agenda);
     QAction* relatorio =
         botaoBarra(BtnRelatorio, QStringLiteral("Relatórios"), QStringLiteral("printer II"), RelDetalhado);
@@ -203,10 +204,12 @@ void mdiPrincipal::montaBarra()
     botaoBarra(BtnCalcula, QStringLiteral("Calcular Chamadas"), QStringLiteral("palmtop"), QString());
     botaoBarra(BtnCadUsuario, QStringLiteral("Cadastro Usuário"), QStringLiteral("group I"), Usuarios);
     botaoBarra(BtnCadChamadas, QStringLiteral("Cadastro de Chamadas"), QStringLiteral("comm"), Chamadas);
-    botaoBarra(BtnCadSetor, QStringLiteral("Cadastro de Setores/Ramais"), QStringLiteral("group II"), Setores);
+    botaoBarra(BtnCadSetor, QStringLiteral("Cadastro de Setores/Ramais"), QStringLiteral("group II"),
+               Setores);
     botaoBarra(BtnExtrato, QStringLiteral("Emite Extrato por Ramal"), QStringLiteral("note II"), QString());
     botaoBarra(BtnEmail, QStringLiteral("Entre em contato"), QStringLiteral("mail II"), QString());
-    botaoBarra(BtnRefresh, QStringLiteral("Atualiza lista de ligações"), QStringLiteral("refresh"), QString());
+    botaoBarra(BtnRefresh, QStringLiteral("Atualiza lista de ligações"), QStringLiteral("refresh"),
+               QString());
     botaoBarra(BtnHelp, QStringLiteral("Ajuda ao usuário"), QStringLiteral("help II"), AjudaQuelta);
 
     // The drop-down of the reports button.
@@ -247,7 +250,8 @@ void mdiPrincipal::montaBarra()
     site->setAutoRaise(true);
     site->setToolTip(QStringLiteral("Visitar Site Zumbrel"));
     site->setCursor(Qt::PointingHandCursor);
-    connect(site, &QToolButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(Principal::EnderecoSite)); });
+    connect(site, &QToolButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(Principal::EnderecoSite)); });
     m_tbrCTI->addWidget(site);
 }
 
@@ -376,8 +380,8 @@ bool mdiPrincipal::reidentifica()
 
 bool mdiPrincipal::login(bool semFigura)
 {
-    frmAbout caixa(frmAbout::Modo::Login, m_acesso, m_sessao, m_ambiente.mensagens(), m_ambiente.erros(), semFigura,
-                   this);
+    frmAbout caixa(frmAbout::Modo::Login, m_acesso, m_sessao, m_ambiente.mensagens(), m_ambiente.erros(),
+                   semFigura, this);
     caixa.posiciona(this);
     const int r = caixa.exec();
     if (caixa.saiu() || r != QDialog::Accepted) {
@@ -394,7 +398,8 @@ bool mdiPrincipal::login(bool semFigura)
 
 void mdiPrincipal::sobre()
 {
-    frmAbout caixa(frmAbout::Modo::Sobre, m_acesso, m_sessao, m_ambiente.mensagens(), m_ambiente.erros(), false, this);
+    frmAbout caixa(frmAbout::Modo::Sobre, m_acesso, m_sessao, m_ambiente.mensagens(), m_ambiente.erros(),
+                   false, this);
     caixa.posiciona(this);
     caixa.exec();
     if (m_sessao.logado() && m_sessao.semPainel())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ArquivoColeta.h"
 #include "app/Acesso.h"
+#include "app/ArquivoColeta.h"
 #include "app/Principal.h"
 #include "app/Senha.h"
 #include "app/Sessao.h"
@@ -43,7 +43,8 @@ public:
     using Fabrica = std::function<QWidget*()>;
     using Acao = std::function<void()>;
 
-    explicit mdiPrincipal(Ambiente& ambiente, Senha::Custo custo = Senha::Custo::interativo(), QWidget* pai = nullptr);
+    explicit mdiPrincipal(Ambiente& ambiente, Senha::Custo custo = Senha::Custo::interativo(),
+                          QWidget* pai = nullptr);
     ~mdiPrincipal() override;
 
     // A QDialog from the factory runs modally and is deleted after; any other
@@ -93,8 +94,8 @@ public:
     static const QString LegendaColetaFechada; // "ZUMBREL - Quelta/IDC PC -"
 
 public slots:
-    void sair();        // "&Sair": the exit confirmation
-    void botaoSair();   // the "sair" button
+    void sair();      // "&Sair": the exit confirmation
+    void botaoSair(); // the "sair" button
     void abreColeta();
     void fechaColeta();
     void sobre();
@@ -119,7 +120,8 @@ private:
     void montaStatus();
     QMenu* submenu(QWidget* pai, const QString& texto, const QString& nome);
     QAction* item(QMenu* menu, const QString& texto, const QString& nome);
-    QAction* botaoBarra(const QString& chave, const QString& texto, const QString& imagem, const QString& alvo);
+    QAction* botaoBarra(const QString& chave, const QString& texto, const QString& imagem,
+                        const QString& alvo);
     void abreJanela(const QString& entrada);
     void encerra();
     void configuraImpressora();

@@ -21,7 +21,8 @@ class Filtro : public QObject
 {
 public:
     using Acao = std::function<bool(QLineEdit*, QEvent*)>;
-    Filtro(QLineEdit* caixa, QEvent::Type tipo, Acao acao) : QObject(caixa), m_tipo(tipo), m_acao(std::move(acao))
+    Filtro(QLineEdit* caixa, QEvent::Type tipo, Acao acao)
+        : QObject(caixa), m_tipo(tipo), m_acao(std::move(acao))
     {
         caixa->installEventFilter(this);
     }

@@ -84,8 +84,9 @@ void PreencherGrid(const Registros& registros, QTableWidget* grade, Cabecalho mo
         grade->setColumnCount(registros.colunas());
         grade->setHorizontalHeaderLabels(registros.campos());
         for (int c = 0; c < registros.colunas(); ++c)
-            grade->setColumnWidth(c, larguraColuna(grade, registros.campos().at(c),
-                                                   registros.vazio() ? QString() : TextoCelula(registros.valor(0, c))));
+            grade->setColumnWidth(
+                c, larguraColuna(grade, registros.campos().at(c),
+                                 registros.vazio() ? QString() : TextoCelula(registros.valor(0, c))));
     }
 
     const int total = registros.contagem();
@@ -115,9 +116,10 @@ void PreencherGrid(const Registros& registros, QTableWidget* grade, Cabecalho mo
             ++carregadas;
         grade->setRowCount(carregadas);
         mensagens.ocupado(false);
-        mensagens.mostra(QStringLiteral("Não é possível carregar todos os dados selecionados por falta de memória.\r\n"
-                                        "Favor refinar a consulta."),
-                         Mensagens::Icone::Erro);
+        mensagens.mostra(
+            QStringLiteral("Não é possível carregar todos os dados selecionados por falta de memória.\r\n"
+                           "Favor refinar a consulta."),
+            Mensagens::Icone::Erro);
         finaliza(grade, mensagens);
         // Counted as the grid counts itself, header row included.
         grade->setToolTip(QStringLiteral("(Registros selecionados - %1)").arg(grade->rowCount() + 1));
@@ -191,8 +193,8 @@ void LigaOrdenacao(QTableWidget* grade, OrdemGrade& ordem)
                      [grade, &ordem](int coluna) { OrdenaGrid(grade, coluna, ordem); });
 }
 
-ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql, const QVariantList& parametros,
-                       bool limpa)
+ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql,
+                       const QVariantList& parametros, bool limpa)
 {
     Registros r;
     const ErroBanco e = banco.consulta(sql, parametros, &r);

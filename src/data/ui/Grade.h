@@ -39,8 +39,8 @@ private:
 
 enum class Cabecalho
 {
-    Monta = 1,   // header from the field names, widths from the first row
-    Mantem = 2   // header kept, data rows replaced
+    Monta = 1, // header from the field names, widths from the first row
+    Mantem = 2 // header kept, data rows replaced
 };
 
 inline const QString RotuloProgressoGrade = QStringLiteral("Por favor, aguarde...");
@@ -65,8 +65,8 @@ void LigaOrdenacao(QTableWidget* grade, OrdemGrade& ordem);
 
 // Fills a combo from a query returning (code, text): the text shown, the code
 // (as an integer) kept as the item data.
-ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql, const QVariantList& parametros,
-                       bool limpa);
+ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql,
+                       const QVariantList& parametros, bool limpa);
 
 // A window 20 twips below the top, centred on the width of what holds it: the
 // main window's work area for a child window, else the screen.

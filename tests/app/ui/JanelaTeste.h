@@ -41,13 +41,11 @@ protected:
         ASSERT_TRUE(ambiente->AbriConexao());
     }
 
-    void TearDown() override
-    {
-        ambiente.reset();
-    }
+    void TearDown() override { ambiente.reset(); }
 
-    void usuario(const QString& nome, const QString& senha, int nivel, const QString& encerra = QStringLiteral("S"),
-                 const QString& coletor = QStringLiteral("S"), const QString& visualiza = QStringLiteral("S"))
+    void usuario(const QString& nome, const QString& senha, int nivel,
+                 const QString& encerra = QStringLiteral("S"), const QString& coletor = QStringLiteral("S"),
+                 const QString& visualiza = QStringLiteral("S"))
     {
         const ErroBanco e = ambiente->banco().executa(
             QStringLiteral("insert into tarusua values (?, ?, ?, ?, ?, ?)"),

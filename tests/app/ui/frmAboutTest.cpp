@@ -23,7 +23,8 @@ protected:
 
     std::unique_ptr<frmAbout> abre(frmAbout::Modo modo = frmAbout::Modo::Login, bool semFigura = false)
     {
-        auto caixa = std::make_unique<frmAbout>(modo, *controle, sessao, mensagens, ambiente->erros(), semFigura);
+        auto caixa =
+            std::make_unique<frmAbout>(modo, *controle, sessao, mensagens, ambiente->erros(), semFigura);
         caixa->show();
         return caixa;
     }

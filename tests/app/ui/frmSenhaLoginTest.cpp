@@ -67,7 +67,8 @@ TEST_F(frmLoginTest, SoQuemPodeEncerrarConfirmaASaida)
         {"chefe", "x1", true, QString(), nullptr},
         // The quote is dropped: the name is found and nothing else is run.
         {"CHE'FE", "X1", true, QString(), nullptr},
-        {"CAIXA", "Y2", false, QStringLiteral("Os direitos deste usuário não permite realizar esta operação. Verifique ! "),
+        {"CAIXA", "Y2", false,
+         QStringLiteral("Os direitos deste usuário não permite realizar esta operação. Verifique ! "),
          "txtUsuario"},
         {"NINGUEM", "X1", false, QStringLiteral("Usuário inválido. Verifique ! "), "txtUsuario"},
         {"CHEFE", "Y2", false, QStringLiteral("A senha não confere. Verifique ! "), "txtSenha"},

@@ -106,10 +106,12 @@ TEST_F(mdiPrincipalTest, MoldeTituloPaineisEBarra)
     QStringList drop;
     for (QAction* a : w->acao(BtnRelatorio)->menu()->actions())
         drop << a->objectName() + QLatin1Char('=') + a->text();
-    EXPECT_EQ(drop, (QStringList{QStringLiteral("rel_cadastro=Cadastros"), QStringLiteral("rel_chadet=Chamadas Detalhado"),
+    EXPECT_EQ(drop, (QStringList{QStringLiteral("rel_cadastro=Cadastros"),
+                                 QStringLiteral("rel_chadet=Chamadas Detalhado"),
                                  QStringLiteral("rel_chared=Chamadas Resumido"),
                                  QStringLiteral("rel_acessos=Telefones mais Acessados")}));
-    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("picSite"))->toolTip(), QStringLiteral("Visitar Site Zumbrel"));
+    EXPECT_EQ(w->findChild<QToolButton*>(QStringLiteral("picSite"))->toolTip(),
+              QStringLiteral("Visitar Site Zumbrel"));
 }
 
 TEST_F(mdiPrincipalTest, MenusComLegendasETeclasDeAcesso)
@@ -118,23 +120,35 @@ TEST_F(mdiPrincipalTest, MenusComLegendasETeclasDeAcesso)
     QStringList topo;
     for (QAction* a : w->menuBar()->actions())
         topo << a->text();
-    EXPECT_EQ(topo, (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("Co&municação"), QStringLiteral("&Cadastros"),
-                                 QStringLiteral("&Relatórios"), QStringLiteral("&Gráficos"), QStringLiteral("&Monitores"),
-                                 QStringLiteral("&Janelas"), QStringLiteral("&Utilitários"), QStringLiteral("A&juda")}));
+    EXPECT_EQ(
+        topo,
+        (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("Co&municação"), QStringLiteral("&Cadastros"),
+                     QStringLiteral("&Relatórios"), QStringLiteral("&Gráficos"), QStringLiteral("&Monitores"),
+                     QStringLiteral("&Janelas"), QStringLiteral("&Utilitários"), QStringLiteral("A&juda")}));
     struct
     {
         const QString& entrada;
         const char* texto;
-    } itens[] = {{AbrirColeta, "&Abrir Arquivo de Coleta..."}, {FecharColeta, "&Fechar Arquivo de Coleta"},
-                 {Impressora, "&Configurar Impressora"},        {Sair, "&Sair"},
-                 {AbrirPorta, "&Abrir Porta Serial"},           {ConfigurarPorta, "&Configurar Porta Serial"},
-                 {Setores, "&Setores/Ramais"},                  {Chamadas, "C&hamadas"},
-                 {PrefInternacionais, "&Internacionais"},       {Prestadora, "&Prestadora"},
-                 {RelAcessos, "&Telefones mais acessados"},     {MonVisor, "&Visor"},
-                 {Reparar, "&Reparar Banco de Dados"},          {Recalcular, "R&ecalcular Chamadas"},
-                 {GerarArea, "&Gerar Nova Área"},               {Configuracoes, "Con&figurações"},
-                 {ConfIntegracao, "&Layout arquivo Integração"}, {EquipIdentificador, "&Identificador"},
-                 {AjudaQuelta, "&Ajuda do Quelta"},             {Sobre, "&Sobre o Quelta"}};
+    } itens[] = {{AbrirColeta, "&Abrir Arquivo de Coleta..."},
+                 {FecharColeta, "&Fechar Arquivo de Coleta"},
+                 {Impressora, "&Configurar Impressora"},
+                 {Sair, "&Sair"},
+                 {AbrirPorta, "&Abrir Porta Serial"},
+                 {ConfigurarPorta, "&Configurar Porta Serial"},
+                 {Setores, "&Setores/Ramais"},
+                 {Chamadas, "C&hamadas"},
+                 {PrefInternacionais, "&Internacionais"},
+                 {Prestadora, "&Prestadora"},
+                 {RelAcessos, "&Telefones mais acessados"},
+                 {MonVisor, "&Visor"},
+                 {Reparar, "&Reparar Banco de Dados"},
+                 {Recalcular, "R&ecalcular Chamadas"},
+                 {GerarArea, "&Gerar Nova Área"},
+                 {Configuracoes, "Con&figurações"},
+                 {ConfIntegracao, "&Layout arquivo Integração"},
+                 {EquipIdentificador, "&Identificador"},
+                 {AjudaQuelta, "&Ajuda do Quelta"},
+                 {Sobre, "&Sobre o Quelta"}};
     for (const auto& i : itens) {
         ASSERT_NE(w->acao(i.entrada), nullptr) << i.entrada.toStdString();
         EXPECT_EQ(w->acao(i.entrada)->text(), QString::fromUtf8(i.texto));
@@ -154,15 +168,16 @@ TEST_F(mdiPrincipalTest, DireitosAplicadosNoLoginPorNivelEVisualizador)
         const char* visualiza;
     } casos[] = {{"ZERO", 0, "S"}, {"DOIS", 2, "N"}, {"TRES", 3, "S"}};
     for (const auto& c : casos)
-        usuario(QString::fromLatin1(c.nome), QStringLiteral("P"), c.nivel, QStringLiteral("S"), QStringLiteral("S"),
-                QString::fromLatin1(c.visualiza));
+        usuario(QString::fromLatin1(c.nome), QStringLiteral("P"), c.nivel, QStringLiteral("S"),
+                QStringLiteral("S"), QString::fromLatin1(c.visualiza));
 
     for (const auto& c : casos) {
         auto w = abre();
         registraTudo(*w);
         entraComo(*w, QString::fromLatin1(c.nome), QStringLiteral("P"));
         EXPECT_EQ(w->painel(1)->text(), QString::fromLatin1(c.nome));
-        const QSet<QString> permitidas = Direitos::habilitadas(c.nivel, QString::fromLatin1(c.visualiza) == QStringLiteral("S"));
+        const QSet<QString> permitidas =
+            Direitos::habilitadas(c.nivel, QString::fromLatin1(c.visualiza) == QStringLiteral("S"));
         for (const QString& e : Direitos::controladas()) {
             if (e == FecharColeta)
                 continue; // also follows the capture log, below
@@ -276,6 +291,50 @@ TEST_F(mdiPrincipalTest, ArquivoDeColetaEGestoDaBarraDeStatus)
     EXPECT_TRUE(w->marcadorLog());
     QTest::mouseClick(w->statusBar(), Qt::RightButton, todas);
     EXPECT_EQ(w->painel(2)->text(), QStringLiteral("Serial:1 Fechada"));
+}
+
+} // namespace
+} // namespace quelta::teste
+
+namespace quelta::teste {
+namespace {
+
+TEST_F(mdiPrincipalTest, AjudaMonitoresEJanelas)
+{
+    auto w = abre();
+    // Without the help file the user is told where it was looked for.
+    w->acao(AjudaQuelta)->trigger();
+    ASSERT_EQ(mensagens.mostradas.size(), 1);
+    EXPECT_TRUE(mensagens.ultima().texto.endsWith(QStringLiteral("/indice.htm")));
+    EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Aviso);
+
+    // The monitor entries are check marks read by the capture path.
+    EXPECT_FALSE(w->monitorSerial());
+    w->acao(MonSerial)->trigger();
+    EXPECT_TRUE(w->monitorSerial());
+    EXPECT_FALSE(w->monitorVisor());
+
+    // A child window is placed at the top, centred on the work area.
+    w->resize(1200, 800);
+    w->registraJanela(Linhas, [] {
+        auto* j = new QWidget;
+        j->setWindowTitle(QStringLiteral("Linhas"));
+        j->resize(400, 300);
+        return j;
+    });
+    usuario(QStringLiteral("ANA"), QStringLiteral("SOL"), 0);
+    quandoModal([](QWidget* m) {
+        auto* caixa = static_cast<frmAbout*>(m);
+        caixa->txtUsuario()->setText(QStringLiteral("ANA"));
+        caixa->txtSenha()->setText(QStringLiteral("SOL"));
+        caixa->entra();
+    });
+    ASSERT_TRUE(w->login(false));
+    w->acao(Linhas)->trigger();
+    ASSERT_EQ(w->area()->subWindowList().size(), 1);
+    QMdiSubWindow* sub = w->area()->subWindowList().first();
+    EXPECT_EQ(sub->y(), 2);
+    EXPECT_NEAR(sub->x() + sub->width() / 2, w->area()->viewport()->width() / 2, 1);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "data/ui/Grade.h"
 #include "data/Mensagens.h"
 #include "data/Relogio.h"
 #include "data/ui/Edicao.h"
-#include "data/ui/Grade.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensGravadas.h"
 
@@ -58,24 +58,27 @@ TEST(OrdenaGrid, DirecaoUnicaAlternaEntreGradesEDecideNumeroOuTexto)
     OrdemGrade ordem;
     MensagensGravadas m;
     QTableWidget a, b;
-    PreencherGrid(registros({QStringLiteral("RAMAL"), QStringLiteral("NOME")},
-                            {{9, QStringLiteral("beta")}, {100, QStringLiteral("Alfa")}, {10, QStringLiteral("gama")}}),
-                  &a, Cabecalho::Monta, m);
-    PreencherGrid(registros({QStringLiteral("HORA")}, {{QStringLiteral("09:30")}, {QStringLiteral("10:05")}}), &b,
-                  Cabecalho::Monta, m);
+    PreencherGrid(
+        registros({QStringLiteral("RAMAL"), QStringLiteral("NOME")},
+                  {{9, QStringLiteral("beta")}, {100, QStringLiteral("Alfa")}, {10, QStringLiteral("gama")}}),
+        &a, Cabecalho::Monta, m);
+    PreencherGrid(registros({QStringLiteral("HORA")}, {{QStringLiteral("09:30")}, {QStringLiteral("10:05")}}),
+                  &b, Cabecalho::Monta, m);
     LigaOrdenacao(&a, ordem);
     LigaOrdenacao(&b, ordem);
 
     // First sort after start: descending, numeric by value, not by text.
     OrdenaGrid(&a, 0, ordem);
     EXPECT_EQ(coluna(a, 0), (QStringList{QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("9")}));
-    EXPECT_EQ(coluna(a, 1), (QStringList{QStringLiteral("Alfa"), QStringLiteral("gama"), QStringLiteral("beta")}));
+    EXPECT_EQ(coluna(a, 1),
+              (QStringList{QStringLiteral("Alfa"), QStringLiteral("gama"), QStringLiteral("beta")}));
     // The next click, on the other grid, goes the other way.
     OrdenaGrid(&b, 0, ordem);
     EXPECT_EQ(coluna(b, 0), (QStringList{QStringLiteral("09:30"), QStringLiteral("10:05")}));
     // Text ignoring case, descending again.
     OrdenaGrid(&a, 1, ordem);
-    EXPECT_EQ(coluna(a, 1), (QStringList{QStringLiteral("gama"), QStringLiteral("beta"), QStringLiteral("Alfa")}));
+    EXPECT_EQ(coluna(a, 1),
+              (QStringList{QStringLiteral("gama"), QStringLiteral("beta"), QStringLiteral("Alfa")}));
     EXPECT_EQ(coluna(a, 0), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("100")}));
     EXPECT_FALSE(ordem.descendente());
 }
@@ -85,8 +88,9 @@ TEST(OrdenaGrid, ColunaSemTextoNaoOrdenaNemInverte)
     OrdemGrade ordem;
     MensagensGravadas m;
     QTableWidget g;
-    PreencherGrid(registros({QStringLiteral("A"), QStringLiteral("B")}, {{2, QVariant()}, {1, QStringLiteral("  ")}}),
-                  &g, Cabecalho::Monta, m);
+    PreencherGrid(
+        registros({QStringLiteral("A"), QStringLiteral("B")}, {{2, QVariant()}, {1, QStringLiteral("  ")}}),
+        &g, Cabecalho::Monta, m);
     OrdenaGrid(&g, 1, ordem);
     EXPECT_EQ(coluna(g, 0), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_TRUE(ordem.descendente());
@@ -100,8 +104,8 @@ TEST(PreencherGrid, CabecalhoLinhasDicaEProgresso)
     for (int i = 0; i < 150; ++i)
         linhas << QVariantList{i, i % 2 ? QVariant() : QVariant(1.5)};
     ProgressoGravado p;
-    PreencherGrid(registros({QStringLiteral("RAMAL"), QStringLiteral("CUSTO")}, linhas), &g, Cabecalho::Monta, m, &p,
-                  QStringLiteral("Ramais"));
+    PreencherGrid(registros({QStringLiteral("RAMAL"), QStringLiteral("CUSTO")}, linhas), &g, Cabecalho::Monta,
+                  m, &p, QStringLiteral("Ramais"));
     EXPECT_EQ(g.columnCount(), 2);
     EXPECT_EQ(g.horizontalHeaderItem(1)->text(), QStringLiteral("CUSTO"));
     EXPECT_EQ(g.rowCount(), 150);
@@ -119,7 +123,8 @@ TEST(PreencherGrid, CabecalhoLinhasDicaEProgresso)
 
     // Mode 2 keeps the header and replaces the rows; 100 rows or fewer show no progress.
     ProgressoGravado p2;
-    PreencherGrid(registros({QStringLiteral("X"), QStringLiteral("Y")}, {{7, 8}}), &g, Cabecalho::Mantem, m, &p2);
+    PreencherGrid(registros({QStringLiteral("X"), QStringLiteral("Y")}, {{7, 8}}), &g, Cabecalho::Mantem, m,
+                  &p2);
     EXPECT_EQ(g.horizontalHeaderItem(1)->text(), QStringLiteral("CUSTO"));
     EXPECT_EQ(coluna(g, 0), QStringList{QStringLiteral("7")});
     EXPECT_TRUE(p2.rotulo.isEmpty());
@@ -142,8 +147,9 @@ TEST(PreencherGrid, FaltaDeMemoriaGuardaOQueCarregouEAvisa)
     EXPECT_EQ(g.rowCount(), 100);
     EXPECT_FALSE(p.aberto);
     ASSERT_EQ(m.mostradas.size(), 1);
-    EXPECT_EQ(m.ultima().texto, QStringLiteral("Não é possível carregar todos os dados selecionados por falta de "
-                                                "memória.\r\nFavor refinar a consulta."));
+    EXPECT_EQ(m.ultima().texto,
+              QStringLiteral("Não é possível carregar todos os dados selecionados por falta de "
+                             "memória.\r\nFavor refinar a consulta."));
     EXPECT_EQ(m.ultima().icone, Mensagens::Icone::Erro);
     EXPECT_EQ(g.toolTip(), QStringLiteral("(Registros selecionados - 101)"));
 }
@@ -157,15 +163,19 @@ TEST_F(CarregaComboTest, TextoVisivelCodigoComoDado)
     sql(QStringLiteral("insert into tarsetor (SETOR, NOME) values (10, 'VENDAS'), (20, 'COMPRAS')"));
     QComboBox combo;
     combo.addItem(QStringLiteral("velho"));
-    ASSERT_TRUE(CarregaCombo(&combo, banco, QStringLiteral("select SETOR, NOME from tarsetor where SETOR > ? order by SETOR"),
-                             {0}, true)
-                    .ok());
+    ASSERT_TRUE(
+        CarregaCombo(&combo, banco,
+                     QStringLiteral("select SETOR, NOME from tarsetor where SETOR > ? order by SETOR"), {0},
+                     true)
+            .ok());
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.itemText(1), QStringLiteral("COMPRAS"));
     EXPECT_EQ(combo.itemData(1).toInt(), 20);
-    ASSERT_TRUE(CarregaCombo(&combo, banco, QStringLiteral("select SETOR, NOME from tarsetor"), {}, false).ok());
+    ASSERT_TRUE(
+        CarregaCombo(&combo, banco, QStringLiteral("select SETOR, NOME from tarsetor"), {}, false).ok());
     EXPECT_EQ(combo.count(), 4);
-    EXPECT_FALSE(CarregaCombo(&combo, banco, QStringLiteral("select nada from tabela_que_nao_existe"), {}, true).ok());
+    EXPECT_FALSE(
+        CarregaCombo(&combo, banco, QStringLiteral("select nada from tabela_que_nao_existe"), {}, true).ok());
 }
 
 TEST(Edicao, MaiusculasMantemOCursorEValorAceitaUmaVirgula)
@@ -213,8 +223,12 @@ TEST(Edicao, DataCompletadaAoSairOuRecusada)
         const char* digitado;
         const char* fica;
         bool recusa;
-    } casos[] = {{"05", "05/03/2024", false}, {"0503", "05/03/2024", false}, {"05032004", "05/03/2004", false},
-                 {"5", "5", true},         {"", "", true},                   {"31022024", "31022024", true}};
+    } casos[] = {{"05", "05/03/2024", false},
+                 {"0503", "05/03/2024", false},
+                 {"05032004", "05/03/2004", false},
+                 {"5", "5", true},
+                 {"", "", true},
+                 {"31022024", "31022024", true}};
     for (const auto& c : casos) {
         m.limpa();
         data->setText(QString::fromLatin1(c.digitado));
