@@ -84,17 +84,23 @@ ErroBanco FilaGravacao::insere(const ChamadaPendente& c)
         q->addBindValue(QStringLiteral("Ramal não Cadastrado"));
         q->addBindValue(99999);
         q->addBindValue(c.ramalNovo);
-        if (!q->exec())
-            return ErroBanco::de(q->lastError());
+        const bool ok = q->exec();
+        const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
+        q->finish();
+        if (!ok)
+            return e;
     }
-    QSqlQuery* q = m_banco.preparada(insercao(c.entrada), &erro, Banco::Conexao::Chamadas);
+    static const QString sqlSaida = insercao(false);
+    static const QString sqlEntrada = insercao(true);
+    QSqlQuery* q = m_banco.preparada(c.entrada ? sqlEntrada : sqlSaida, &erro, Banco::Conexao::Chamadas);
     if (!q)
         return erro;
     for (const QVariant& v : c.valores)
         q->addBindValue(v);
-    if (!q->exec())
-        return ErroBanco::de(q->lastError());
-    return {};
+    const bool ok = q->exec();
+    const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
+    q->finish();
+    return e;
 }
 
 bool FilaGravacao::descarrega()

@@ -52,13 +52,32 @@ GravadorChamadas::GravadorChamadas(Banco& banco, const ConfigAtiva& config, Prec
 {
 }
 
-int GravadorChamadas::numlEmpresa()
+int GravadorChamadas::preparaOrigem()
 {
+    // One prepared statement for the whole origin: the company's locality, its
+    // capital and region flags, and the home area code.
+    EntradasMotor& e = m_precificador.entradas();
+    e.CapitalOrigem = QStringLiteral("N");
+    e.RegiaoOrigem = QStringLiteral("2");
     QSqlQuery* q =
-        m_banco.preparada(QStringLiteral("SELECT NUML FROM empresa"), nullptr, Banco::Conexao::Chamadas);
-    if (!q || !q->exec() || !q->next())
+        m_banco.preparada(QStringLiteral("SELECT e.NUML, n.CAPITAL, n.REGIAO, (SELECT DDDLOCAL FROM config)"
+                                         " FROM empresa e LEFT JOIN tarnoml n ON n.NUML = e.NUML"),
+                          nullptr, Banco::Conexao::Chamadas);
+    if (!q)
         return 0;
-    return q->value(0).toInt();
+    if (!q->exec() || !q->next()) {
+        q->finish();
+        return 0;
+    }
+    const int numl = q->value(0).toInt();
+    if (!q->value(1).isNull() || !q->value(2).isNull()) {
+        e.CapitalOrigem = q->value(1).toString();
+        e.RegiaoOrigem = q->value(2).toString();
+    }
+    const QString ddd = q->value(3).toString().trimmed();
+    e.DDDLocal = ddd.isEmpty() ? QStringLiteral("11") : ddd;
+    q->finish();
+    return numl;
 }
 
 GravadorChamadas::Departamento GravadorChamadas::departamentoDoRamal(const QString& ramal)
@@ -75,12 +94,14 @@ GravadorChamadas::Departamento GravadorChamadas::departamentoDoRamal(const QStri
     if (!q)
         return d;
     q->addBindValue(numero);
-    if (!q->exec() || !q->next())
-        return d;
-    d.achou = true;
-    d.setor = q->value(0).toInt();
-    const QVariant sigilo = q->value(1);
-    d.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
+    if (q->exec() && q->next()) {
+        d.achou = true;
+        d.setor = q->value(0).toInt();
+        const QVariant sigilo = q->value(1);
+        d.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
+    }
+    // A statement left open would pin this connection to an old snapshot.
+    q->finish();
     return d;
 }
 
@@ -90,27 +111,37 @@ bool GravadorChamadas::aplicaMinimos(int setor, const QString& tipo, int duracao
     const QString p = prefixoCategoria(tipo);
     if (p.isEmpty())
         return true;
-    static const QHash<QString, QString> habilita = {{QStringLiteral("I"), QStringLiteral("DDI")},
-                                                     {QStringLiteral("L"), QStringLiteral("LOCAL")},
-                                                     {QStringLiteral("D"), QStringLiteral("DDD")},
-                                                     {QStringLiteral("C"), QStringLiteral("CELULAR")}};
-    const QString sql =
-        QStringLiteral("SELECT %1, %2DUR_MIN, %2VAL_MIN, %2TAXA FROM tarsetor WHERE SETOR = ?")
-            .arg(habilita.value(p), p);
+    // Column names come from this table only, never from data.
+    static const QHash<QString, QString> consultas = [] {
+        QHash<QString, QString> h;
+        const std::pair<const char*, const char*> categorias[] = {
+            {"I", "DDI"}, {"L", "LOCAL"}, {"D", "DDD"}, {"C", "CELULAR"}};
+        for (const auto& [prefixo, coluna] : categorias)
+            h.insert(QString::fromLatin1(prefixo),
+                     QStringLiteral("SELECT %1, %2DUR_MIN, %2VAL_MIN, %2TAXA FROM tarsetor WHERE SETOR = ?")
+                         .arg(QLatin1String(coluna), QLatin1String(prefixo)));
+        return h;
+    }();
+    const QString sql = consultas.value(p);
     QSqlQuery* q = m_banco.preparada(sql, nullptr, Banco::Conexao::Chamadas);
     if (!q)
         return true;
     q->addBindValue(setor);
-    if (!q->exec() || !q->next())
+    if (!q->exec() || !q->next()) {
+        q->finish();
         return true;
-    if (q->value(0).toInt() != 1)
-        return true;
+    }
+    const bool habilitada = q->value(0).toInt() == 1;
     const qint64 duracaoMinima = q->value(1).toLongLong();
     const Money valorMinimo = Money::fromVariant(q->value(2));
+    const Money percentual = Money::fromVariant(q->value(3));
+    q->finish();
+    if (!habilitada)
+        return true;
     if (duracao < duracaoMinima || custo < valorMinimo)
         return false;
     // The surcharge is a whole percentage.
-    const qint64 taxa = divideArredondandoPar(Money::fromVariant(q->value(3)).units(), Money::Escala);
+    const qint64 taxa = divideArredondandoPar(percentual.units(), Money::Escala);
     *acrescimo = taxa > 0 ? int(qMin<qint64>(taxa, 100000)) : 0;
     return true;
 }
@@ -123,8 +154,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 
     // Engine inputs.
     estado.ValorChamada = Money();
-    m_precificador.preparaOrigem();
-    const int numlCasa = numlEmpresa();
+    const int numlCasa = preparaOrigem();
     if (entrada) {
         estado.NumlDestino = numlCasa;
         estado.TipoChamada = QStringLiteral("E");

@@ -20,8 +20,8 @@ class Precificador
 {
 public:
     virtual ~Precificador() = default;
-    // The origin (capital and region of the company's locality, home area code).
-    virtual void preparaOrigem() = 0;
+    // The origin the recorder sets before each call.
+    virtual EntradasMotor& entradas() = 0;
     virtual EstadoMotor& estado() = 0;
     virtual void TarifaChamada(const QString& numero, const QString& data, const QString& hora,
                                qint64 duracao) = 0;
@@ -33,7 +33,7 @@ class PrecificadorMotor : public Precificador
 {
 public:
     explicit PrecificadorMotor(MotorTarifa& motor) : m_motor(motor) {}
-    void preparaOrigem() override;
+    EntradasMotor& entradas() override { return m_motor.entradas(); }
     EstadoMotor& estado() override { return m_motor.estado(); }
     void TarifaChamada(const QString& numero, const QString& data, const QString& hora,
                        qint64 duracao) override;
@@ -99,7 +99,8 @@ private:
     Departamento departamentoDoRamal(const QString& ramal);
     // The department's minimums; false when the call is dropped, else its surcharge.
     bool aplicaMinimos(int setor, const QString& tipo, int duracao, const Money& custo, int* acrescimo);
-    int numlEmpresa();
+    // Reads the company's locality into the engine's origin; returns the locality.
+    int preparaOrigem();
 
     Banco& m_banco;
     const ConfigAtiva& m_config;

@@ -2,11 +2,6 @@
 
 namespace quelta::captura {
 
-void PrecificadorMotor::preparaOrigem()
-{
-    m_motor.preparaEntradas();
-}
-
 void PrecificadorMotor::TarifaChamada(const QString& numero, const QString& data, const QString& hora,
                                       qint64 duracao)
 {

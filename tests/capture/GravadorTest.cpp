@@ -18,7 +18,7 @@ public:
         QString tipo;
         int numl = 0;
     };
-    void preparaOrigem() override {}
+    EntradasMotor& entradas() override { return m_entradas; }
     EstadoMotor& estado() override { return m_estado; }
     void TarifaChamada(const QString& numero, const QString&, const QString&, qint64) override
     {
@@ -36,6 +36,7 @@ public:
     QHash<QString, Resposta> respostas;
     QStringList tarifados;
     EstadoMotor m_estado;
+    EntradasMotor m_entradas;
 };
 
 ChamadaEmCurso chamada(const QString& ramal, const QString& telefone, int duracao, bool entrada = false)
@@ -249,4 +250,19 @@ TEST(PainelTextos, CategoryAndNumberTexts)
     EXPECT_EQ(textoNumeroPainel(QStringLiteral("1234567890123456789012345"), true),
               QStringLiteral("****5678901234567890123"));
     EXPECT_EQ(textoNumeroPainel(QStringLiteral("190"), true), QStringLiteral("****               "));
+}
+
+TEST_F(GravadorTest, TheOriginIsReadFromTheCompanyLocalityBeforeEachCall)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 60));
+    EXPECT_EQ(motor.m_entradas.CapitalOrigem, QStringLiteral("N"));
+    EXPECT_EQ(motor.m_entradas.RegiaoOrigem, QStringLiteral("2"));
+    EXPECT_EQ(motor.m_entradas.DDDLocal, QStringLiteral("11"));
+    sql(QStringLiteral(
+        "INSERT INTO tarnoml (NUML, NOME, UF, CAPITAL, REGIAO) VALUES (7000, 'CAMPINAS', 'SP', 'S', '1')"));
+    sql(QStringLiteral("UPDATE config SET DDDLOCAL = 19"));
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 60));
+    EXPECT_EQ(motor.m_entradas.CapitalOrigem, QStringLiteral("S"));
+    EXPECT_EQ(motor.m_entradas.RegiaoOrigem, QStringLiteral("1"));
+    EXPECT_EQ(motor.m_entradas.DDDLocal, QStringLiteral("19"));
 }
