@@ -2,6 +2,7 @@
 // asks for a user.
 #include "app/Principal.h"
 #include "app/ui/mdiPrincipal.h"
+#include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
+    // The call panel loads (and opens the port) before anyone logs in.
+    quelta::captura::CapturaDesktop captura(principal);
+    captura.carrega();
     if (!principal.login(semFigura))
         return 0;
     return app.exec();

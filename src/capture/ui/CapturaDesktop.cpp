@@ -1,0 +1,185 @@
+#include "capture/ui/CapturaDesktop.h"
+
+#include "app/Direitos.h"
+#include "app/ui/mdiPrincipal.h"
+#include "capture/ui/confpabx.h"
+#include "capture/ui/frmMonitSerial.h"
+#include "capture/ui/frmProperties.h"
+#include "capture/ui/QueltaIDCMAIN.h"
+#include "data/ui/Grade.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+namespace quelta::captura {
+
+namespace {
+
+// The status bar of the main window, as the capture reads and writes it.
+class BarraPrincipal : public BarraStatus
+{
+public:
+    explicit BarraPrincipal(mdiPrincipal& principal) : m_principal(principal) {}
+    QString texto(int painel) const override
+    {
+        const QLabel* l = m_principal.painel(painel);
+        return l ? l->text() : QString();
+    }
+    void defineTexto(int painel, const QString& texto) override
+    {
+        if (QLabel* l = m_principal.painel(painel))
+            l->setText(texto);
+    }
+
+private:
+    mdiPrincipal& m_principal;
+};
+
+} // namespace
+
+CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
+    : m_principal(principal), m_settingsProprio(settings ? nullptr : std::make_unique<QSettings>()),
+      m_settings(settings ? *settings : *m_settingsProprio),
+      m_barra(std::make_unique<BarraPrincipal>(principal))
+{
+    Ambiente& amb = principal.ambiente();
+    m_sessao = std::make_unique<SessaoCaptura>(amb, m_settings, *m_barra);
+    // The main window keeps the capture log (its menu opens and closes it).
+    m_sessao->recepcao().log = [this](const QByteArray& bloco) { m_principal.arquivoColeta().grava(bloco); };
+    m_sessao->recepcao().monitor = [this](const QString& bloco) {
+        if (m_principal.monitorSerial())
+            mostraMonitor(bloco);
+    };
+    connect(m_sessao.get(), &SessaoCaptura::portaMudou, this, [this] { seguePorta(); });
+
+    using namespace Entrada;
+    principal.registraAcao(AbrirPorta, [this] { alternaPorta(); });
+    principal.registraJanela(ConfigurarPorta, [this]() -> QWidget* {
+        return new frmProperties(m_sessao->porta(), m_sessao->armazem());
+    });
+    principal.registraJanela(Entrada::ConfPabx, [this]() -> QWidget* {
+        auto* janela = new confpabx(m_principal.ambiente().banco(), m_principal.ambiente().erros(),
+                                    m_sessao->config(), m_principal.ambiente().pastaPrograma());
+        if (!janela->carregou()) {
+            delete janela;
+            return nullptr;
+        }
+        return janela;
+    });
+    principal.registraAcao(BtnRefresh, [this] { AtualizaPainel(); });
+    connect(&principal, &mdiPrincipal::sessaoIniciada, this,
+            [this] { m_sessao->gravador().defineVisualiza(m_principal.sessao().visualiza); });
+    connect(&principal, &mdiPrincipal::descarregaPainel, this, &CapturaDesktop::descarrega);
+    connect(&principal, &mdiPrincipal::legendaPainelMudou, this, [this](const QString& legenda) {
+        if (m_painel)
+            m_painel->setWindowTitle(legenda);
+    });
+    principal.installEventFilter(this);
+}
+
+CapturaDesktop::~CapturaDesktop()
+{
+    m_principal.removeEventFilter(this);
+    // The session's recorder may still write on exit: the log must not outlive it.
+    m_sessao.reset();
+}
+
+bool CapturaDesktop::carrega()
+{
+    if (!m_sessao->carrega())
+        return false;
+    m_principal.defineErroPorta(m_sessao->falhaPorta());
+    seguePorta();
+
+    auto* painel = new QueltaIDCMAIN(m_sessao->painel());
+    painel->setWindowTitle(m_principal.legendaPainel());
+    m_subPainel = m_principal.area()->addSubWindow(painel, Qt::FramelessWindowHint);
+    m_subPainel->setAttribute(Qt::WA_DeleteOnClose);
+    m_painel = painel;
+    painel->adaptaLargura(m_principal.width());
+    m_subPainel->resize(painel->size());
+    m_subPainel->move(0, 0);
+    m_subPainel->show();
+    m_sessao->temporizador().inicia();
+    return true;
+}
+
+void CapturaDesktop::alternaPorta()
+{
+    if (m_sessao->porta().aberta() && !m_principal.reidentifica()) {
+        seguePorta();
+        return;
+    }
+    m_sessao->alternaPorta();
+    seguePorta();
+}
+
+void CapturaDesktop::seguePorta()
+{
+    const bool aberta = m_sessao->porta().aberta();
+    if (QAction* a = m_principal.acao(Entrada::AbrirPorta))
+        a->setChecked(aberta);
+    m_sessao->atualizaStatusPorta();
+    if (!aberta && m_principal.painel(3))
+        m_principal.painel(3)->clear();
+}
+
+void CapturaDesktop::AtualizaPainel()
+{
+    Mensagens& msg = m_principal.ambiente().mensagens();
+    msg.ocupado(true);
+    // Refresh errors are not worth a message: the lists show what could be read.
+    m_sessao->painel().AtualizaPainel(m_principal.ambiente().banco(),
+                                      m_principal.ambiente().relogio().hoje());
+    if (m_painel) {
+        for (int i = 0; i < NumeroListas; ++i) {
+            QListWidget* l = m_painel->lista(ListaPainel(i));
+            l->setCurrentRow(l->count() - 1);
+        }
+        if (m_subPainel)
+            m_subPainel->show();
+    }
+    msg.ocupado(false);
+}
+
+void CapturaDesktop::mostraMonitor(const QString& bloco)
+{
+    if (!m_monitor) {
+        auto* monitor = new frmMonitSerial;
+        monitor->abrePropriedades = [this] { m_principal.executa(Entrada::ConfigurarPorta); };
+        monitor->abreLayout = [this] { m_principal.executa(Entrada::ConfPabx); };
+        monitor->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = m_principal.area()->addSubWindow(monitor);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        m_monitor = monitor;
+        monitor->show();
+        PosicionaForm(monitor);
+    }
+    m_monitor->acrescenta(bloco);
+}
+
+void CapturaDesktop::descarrega()
+{
+    // Without the panel this station does not collect.
+    m_sessao->temporizador().para();
+    m_sessao->porta().fecha();
+    if (m_subPainel)
+        m_subPainel->close();
+}
+
+bool CapturaDesktop::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == &m_principal && evento->type() == QEvent::Resize && m_painel) {
+        m_painel->adaptaLargura(m_principal.width());
+        if (m_subPainel)
+            m_subPainel->resize(m_painel->size());
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+} // namespace quelta::captura

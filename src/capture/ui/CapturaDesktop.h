@@ -1,0 +1,63 @@
+#pragma once
+
+#include "capture/SessaoCaptura.h"
+#include "capture/ui/frmMonitSerial.h"
+#include "capture/ui/QueltaIDCMAIN.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+
+#include <memory>
+
+class QMdiSubWindow;
+
+namespace quelta {
+class mdiPrincipal;
+}
+
+namespace quelta::captura {
+
+// The capture of the desktop program joined to its main window: the call
+// panel, the port and its menu entries, the serial monitor, the port settings
+// and layout windows, the refresh key and the one-second timer.
+class CapturaDesktop : public QObject
+{
+    Q_OBJECT
+public:
+    // `settings` is the per-user store of the port settings; the program's own when null.
+    explicit CapturaDesktop(mdiPrincipal& principal, QSettings* settings = nullptr);
+    ~CapturaDesktop() override;
+
+    // The panel window's load. False when there is no layout: the user was
+    // told and there is no panel (the rest of the program still runs).
+    bool carrega();
+
+    SessaoCaptura& sessao() { return *m_sessao; }
+    QueltaIDCMAIN* painel() const { return m_painel; }
+    frmMonitSerial* monitor() const { return m_monitor; }
+
+    // "&Abrir Porta Serial": closing asks for the password first.
+    void alternaPorta();
+    // The tool bar key "refresh".
+    void AtualizaPainel();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void mostraMonitor(const QString& bloco);
+    void seguePorta();
+    void descarrega();
+
+    mdiPrincipal& m_principal;
+    std::unique_ptr<QSettings> m_settingsProprio;
+    QSettings& m_settings;
+    std::unique_ptr<BarraStatus> m_barra;
+    std::unique_ptr<SessaoCaptura> m_sessao;
+    QPointer<QueltaIDCMAIN> m_painel;
+    QPointer<QMdiSubWindow> m_subPainel;
+    QPointer<frmMonitSerial> m_monitor;
+};
+
+} // namespace quelta::captura

@@ -1,0 +1,109 @@
+#include "capture/ui/CapturaDesktop.h"
+#include "app/Direitos.h"
+#include "app/ui/JanelaTeste.h"
+#include "app/ui/mdiPrincipal.h"
+#include "capture/ui/QueltaIDCMAIN.h"
+#include "data/Demo.h"
+#include "data/Valores.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+
+namespace quelta::teste {
+namespace {
+
+using namespace captura;
+
+class CapturaDesktopTest : public JanelaTeste
+{
+protected:
+    void SetUp() override
+    {
+        JanelaTeste::SetUp();
+        ASSERT_TRUE(Demo::carrega(ambiente->banco()).ok());
+        QFile demo(pasta.filePath(QStringLiteral("DEMO.BIL")));
+        ASSERT_TRUE(demo.open(QIODevice::WriteOnly));
+        demo.write(Demo::arquivoColeta());
+        demo.close();
+        // A port that is not there, so no real device of the machine is touched.
+        settings.setValue(QStringLiteral("Properties/CommPort"), QStringLiteral("/dev/quelta-sem-porta"));
+        principal = std::make_unique<mdiPrincipal>(*ambiente, Senha::Custo::minimo());
+        principal->show();
+    }
+    void TearDown() override
+    {
+        captura.reset();
+        principal.reset();
+        JanelaTeste::TearDown();
+    }
+
+    int linhasNoPainel() const
+    {
+        int n = 0;
+        for (int i = 0; i < NumeroListas; ++i)
+            n += captura->painel()->lista(ListaPainel(i))->count();
+        return n;
+    }
+
+    QSettings settings{pasta.filePath(QStringLiteral("usuario.ini")), QSettings::IniFormat};
+    std::unique_ptr<mdiPrincipal> principal;
+    std::unique_ptr<CapturaDesktop> captura;
+};
+
+TEST_F(CapturaDesktopTest, TheStatusBarGestureReplaysTheDemoFileOntoThePanelWithPrices)
+{
+    captura = std::make_unique<CapturaDesktop>(*principal, &settings);
+    ASSERT_TRUE(captura->carrega());
+    ASSERT_NE(captura->painel(), nullptr);
+    EXPECT_TRUE(principal->sessao().erroPorta);
+    EXPECT_FALSE(principal->acao(Entrada::AbrirPorta)->isChecked());
+    EXPECT_EQ(principal->painel(2)->text(), QStringLiteral("Serial:/dev/quelta-sem-porta Fechada "));
+
+    principal->alternaMarcadorLog();
+    ASSERT_TRUE(principal->marcadorLog());
+    for (int i = 0; i < 200 && principal->marcadorLog(); ++i)
+        captura->sessao().temporizador().tique();
+    EXPECT_FALSE(principal->marcadorLog());
+    const qint64 gravadas = captura->sessao().fila().gravadas();
+    EXPECT_GT(gravadas, 20);
+    EXPECT_EQ(linhasNoPainel(), gravadas);
+    bool comPreco = false;
+    for (int i = 0; i < captura->painel()->lista(ListaPainel::DDD)->count(); ++i)
+        comPreco = comPreco || !captura->painel()
+                                    ->lista(ListaPainel::DDD)
+                                    ->item(i)
+                                    ->text()
+                                    .contains(QStringLiteral("$    0,00"));
+    EXPECT_TRUE(comPreco);
+    // The capture log got nothing: replayed records never came through the port.
+    EXPECT_EQ(QFileInfo(principal->arquivoColeta().caminho()).size(), 0);
+
+    // On the records' day the refresh rebuilds the same number of lines from the database.
+    Registros dia;
+    ASSERT_TRUE(ambiente->banco().consulta(QStringLiteral("SELECT MIN(DATA) FROM chamsai"), {}, &dia).ok());
+    relogio.ajusta(QDateTime(DataDoBanco(dia.valor(0, 0)), QTime(18, 0)));
+    Registros contagem;
+    ASSERT_TRUE(ambiente->banco()
+                    .consulta(QStringLiteral("SELECT (SELECT COUNT(*) FROM chamsai WHERE DATA = ?) +"
+                                             " (SELECT COUNT(*) FROM chament WHERE DATA = ?)"),
+                              {dia.valor(0, 0), dia.valor(0, 0)}, &contagem)
+                    .ok());
+    captura->AtualizaPainel();
+    EXPECT_EQ(linhasNoPainel(), contagem.valor(0, 0).toInt());
+}
+
+TEST_F(CapturaDesktopTest, ThePanelFollowsTheMainWindowWidth)
+{
+    captura = std::make_unique<CapturaDesktop>(*principal, &settings);
+    ASSERT_TRUE(captura->carrega());
+    principal->resize(QueltaIDCMAIN::pixels(15000), 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(captura->painel()->layoutGrande());
+    principal->resize(QueltaIDCMAIN::pixels(11000), 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(captura->painel()->layoutGrande());
+}
+
+} // namespace
+} // namespace quelta::teste
