@@ -96,6 +96,17 @@ ErroBanco criaPasta(const QString& pastaInformada, bool demo, QString* arquivoBa
     if (erro.ok())
         erro = gravaArquivo(pasta + QLatin1Char('/') + QString::fromLatin1(Ambiente::ArquivoEmail),
                             correio.toUtf8() + '\n');
+    // The PABX models go beside the settings file, where the layout window looks for them.
+    if (erro.ok()) {
+        const QDir modelos(QStringLiteral(":/modelos"));
+        for (const QString& nome : modelos.entryList(QDir::Files)) {
+            QFile f(modelos.filePath(nome));
+            if (!QFileInfo::exists(pasta + QLatin1Char('/') + nome) && f.open(QIODevice::ReadOnly))
+                erro = gravaArquivo(pasta + QLatin1Char('/') + nome, f.readAll());
+            if (erro)
+                break;
+        }
+    }
     // The settings file comes last: a folder without it is not an installation yet.
     if (erro.ok())
         erro = gravaArquivo(ini, banco.toUtf8() + '\n');

@@ -2,6 +2,7 @@
 #include "capture/BilheteTeste.h"
 #include "capture/MontadorBilhete.h"
 #include "capture/PacotePabx.h"
+#include "data/Instalacao.h"
 #include "data/VerificaPacote.h"
 
 #include <QDir>
@@ -42,6 +43,20 @@ TEST(ModelosPabx, ShippedFilesAreTheirTextSourceRegenerated)
     // Every shipped ".dbf" comes from the text source.
     const QStringList noRepositorio = QDir(PastaModelos).entryList({QStringLiteral("*.dbf")}, QDir::Files);
     EXPECT_EQ(noRepositorio.size(), gerados.size());
+}
+
+TEST(ModelosPabx, ANewProgramFolderGetsTheModels)
+{
+    QTemporaryDir tmp;
+    const QString pasta = tmp.filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(Instalacao::criaPasta(pasta, false).ok());
+    const QStringList enviados = QDir(PastaModelos).entryList({QStringLiteral("*.dbf")}, QDir::Files);
+    ASSERT_GE(enviados.size(), 4);
+    for (const QString& nome : enviados) {
+        EXPECT_EQ(conteudo(pasta + QLatin1Char('/') + nome), conteudo(PastaModelos + QLatin1Char('/') + nome))
+            << nome.toStdString();
+        EXPECT_TRUE(VerificaPacote(nome, QStringLiteral("PABX"), pasta)) << nome.toStdString();
+    }
 }
 
 TEST(ModelosPabx, TextSourceErrorsAreReported)
