@@ -1,6 +1,10 @@
 #include "app/ArquivoColeta.h"
 
+#include "capture/LogCaptura.h"
+
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace quelta {
 
@@ -34,8 +38,14 @@ void ArquivoColeta::grava(const QByteArray& dados)
 {
     if (!m_arquivo.isOpen())
         return;
-    m_arquivo.write(dados);
-    m_arquivo.flush();
+    if (m_arquivo.write(dados) == dados.size() && m_arquivo.flush())
+        return;
+    // A log that cannot be written is closed, and what it held is kept in a
+    // dated copy so a later reopening cannot lose it.
+    m_arquivo.close();
+    const QString copia = QDir(m_pasta).filePath(captura::LogCaptura::nomeCopia(QDateTime::currentDateTime()));
+    if (QFileInfo::exists(caminho()) && !QFileInfo::exists(copia))
+        QFile::copy(caminho(), copia);
 }
 
 } // namespace quelta
