@@ -14,8 +14,8 @@ namespace quelta::Instalacao {
 // `arquivoBanco` receives the path of the new database.
 ErroBanco criaPasta(const QString& pasta, bool demo, QString* arquivoBanco = nullptr);
 
-// Login and password of the first user of a new database; the password is
-// stored hashed at the first login and should be changed then.
+// Login and password of the first user of a new database (stored hashed);
+// the password should be changed at the first login.
 inline constexpr const char* UsuarioInicial = "ADMIN";
 
 } // namespace quelta::Instalacao

@@ -57,6 +57,11 @@ struct EstadoMotor
 //   mode "DDD"; a price of a minute of 0 (or less) gives an endless pulse, so
 //   one pulse per call; a pulse length that rounds below 1 second counts as 1;
 // - a negative duration counts as 0 seconds.
+// Guards against rows that would otherwise hit every call:
+// - a special number searched by its start with an empty TELEFONE matches nothing;
+// - a destination name with nothing left to look up skips the phone book (so
+//   a contact without a phone never names a call without number);
+// - a local number whose start is not all digits finds no exchange prefix.
 class MotorTarifa
 {
 public:
