@@ -39,23 +39,32 @@ QList<QByteArray> registrosDemo()
     return registros;
 }
 
-// `n` records cycling through the demo ones, each at its own minute of its
-// own day so every line is a distinct call.
-QList<QByteArray> linhas(qint64 n)
+// Record `i` of a run: the demo records in turn, each at its own minute of
+// its own day so every line is a distinct call. Made on the fly, so the
+// peak memory measures the capture path and not the input.
+class Gerador
 {
-    static const QList<QByteArray> base = registrosDemo();
-    QList<QByteArray> saida;
-    saida.reserve(n);
-    for (qint64 i = 0; i < n; ++i) {
-        QByteArray l = base.at(int(i % base.size()));
-        const QDate dia = QDate(2026, 1, 1).addDays((i / 1440) % 365);
-        l.replace(0, 8, dia.toString(QStringLiteral("dd/MM/yy")).toLatin1());
-        l.replace(11, 5,
-                  QTime(0, 0).addSecs(int(i % 1440) * 60).toString(QStringLiteral("HH:mm")).toLatin1());
-        saida << l + "\r\n";
+public:
+    Gerador() : m_base(registrosDemo())
+    {
+        for (int d = 0; d < 365; ++d)
+            m_dias << QDate(2026, 1, 1).addDays(d).toString(QStringLiteral("dd/MM/yy")).toLatin1();
+        for (int m = 0; m < 1440; ++m)
+            m_horas << QTime(0, 0).addSecs(m * 60).toString(QStringLiteral("HH:mm")).toLatin1();
     }
-    return saida;
-}
+    QByteArray linha(qint64 i) const
+    {
+        QByteArray l = m_base.at(int(i % m_base.size()));
+        l.replace(0, 8, m_dias.at(int((i / 1440) % 365)));
+        l.replace(11, 5, m_horas.at(int(i % 1440)));
+        return l + "\r\n";
+    }
+
+private:
+    QList<QByteArray> m_base;
+    QList<QByteArray> m_dias;
+    QList<QByteArray> m_horas;
+};
 
 long memoriaMaximaKb()
 {
@@ -67,7 +76,7 @@ long memoriaMaximaKb()
 void alimenta(benchmark::State& estado, bool lote)
 {
     const qint64 n = estado.range(0);
-    const QList<QByteArray> entrada = linhas(n);
+    const Gerador gerador;
     for (auto _ : estado) {
         estado.PauseTiming();
         QTemporaryDir pasta;
@@ -94,8 +103,8 @@ void alimenta(benchmark::State& estado, bool lote)
         sessao.log().abre();
         estado.ResumeTiming();
 
-        for (const QByteArray& l : entrada)
-            sessao.recepcao().recebePabx(l);
+        for (qint64 i = 0; i < n; ++i)
+            sessao.recepcao().recebePabx(gerador.linha(i));
         sessao.fila().conclui();
 
         estado.PauseTiming();

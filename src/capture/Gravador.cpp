@@ -2,7 +2,6 @@
 
 #include "data/Valores.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace quelta::captura {
@@ -52,81 +51,77 @@ GravadorChamadas::GravadorChamadas(Banco& banco, const ConfigAtiva& config, Prec
 {
 }
 
-int GravadorChamadas::preparaOrigem()
+GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
 {
-    // One prepared statement for the whole origin: the company's locality, its
-    // capital and region flags, and the home area code.
+    // One statement for the company's origin, the extension and its department:
+    // read on the recorder's own connection, so an extension registered by a
+    // call of the current group of writes is seen before it is committed.
+    static const QString sql =
+        QStringLiteral("SELECT e.NUML, n.CAPITAL, n.REGIAO, (SELECT DDDLOCAL FROM config),"
+                       " r.RAMAL, r.SETOR, r.SIGILO, s.SETOR,"
+                       " s.DDI, s.IDUR_MIN, s.IVAL_MIN, s.ITAXA,"
+                       " s.LOCAL, s.LDUR_MIN, s.LVAL_MIN, s.LTAXA,"
+                       " s.DDD, s.DDUR_MIN, s.DVAL_MIN, s.DTAXA,"
+                       " s.CELULAR, s.CDUR_MIN, s.CVAL_MIN, s.CTAXA"
+                       " FROM (SELECT 1 AS um) base"
+                       " LEFT JOIN empresa e ON 1 = 1"
+                       " LEFT JOIN tarnoml n ON n.NUML = e.NUML"
+                       " LEFT JOIN tarrams r ON r.RAMAL = ?"
+                       " LEFT JOIN tarsetor s ON s.SETOR = r.SETOR");
+    Cadastro c;
     EntradasMotor& e = m_precificador.entradas();
     e.CapitalOrigem = QStringLiteral("N");
     e.RegiaoOrigem = QStringLiteral("2");
-    QSqlQuery* q =
-        m_banco.preparada(QStringLiteral("SELECT e.NUML, n.CAPITAL, n.REGIAO, (SELECT DDDLOCAL FROM config)"
-                                         " FROM empresa e LEFT JOIN tarnoml n ON n.NUML = e.NUML"),
-                          nullptr, Banco::Conexao::Chamadas);
+    e.DDDLocal = QStringLiteral("11");
+    QSqlQuery* q = m_banco.preparada(sql, nullptr, Banco::Conexao::Chamadas);
     if (!q)
-        return 0;
-    if (!q->exec() || !q->next()) {
-        q->finish();
-        return 0;
-    }
-    const int numl = q->value(0).toInt();
-    if (!q->value(1).isNull() || !q->value(2).isNull()) {
-        e.CapitalOrigem = q->value(1).toString();
-        e.RegiaoOrigem = q->value(2).toString();
-    }
-    const QString ddd = q->value(3).toString().trimmed();
-    e.DDDLocal = ddd.isEmpty() ? QStringLiteral("11") : ddd;
-    q->finish();
-    return numl;
-}
-
-GravadorChamadas::Departamento GravadorChamadas::departamentoDoRamal(const QString& ramal)
-{
-    // Read on the recorder's own connection, so an extension registered by a
-    // call of the current group of writes is seen before it is committed.
-    Departamento d;
+        return c;
     bool ok = false;
     const qlonglong numero = ramal.trimmed().toLongLong(&ok);
-    if (!ok)
-        return d;
-    QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT SETOR, SIGILO FROM tarrams WHERE RAMAL = ?"),
-                                     nullptr, Banco::Conexao::Chamadas);
-    if (!q)
-        return d;
-    q->addBindValue(numero);
+    q->addBindValue(ok ? QVariant(numero) : QVariant());
     if (q->exec() && q->next()) {
-        d.achou = true;
-        d.setor = q->value(0).toInt();
-        const QVariant sigilo = q->value(1);
-        d.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
+        c.numlEmpresa = q->value(0).toInt();
+        if (!q->value(1).isNull() || !q->value(2).isNull()) {
+            e.CapitalOrigem = q->value(1).toString();
+            e.RegiaoOrigem = q->value(2).toString();
+        }
+        const QString ddd = q->value(3).toString().trimmed();
+        if (!ddd.isEmpty())
+            e.DDDLocal = ddd;
+        c.ramalAchado = !q->value(4).isNull();
+        c.setor = q->value(5).toInt();
+        const QVariant sigilo = q->value(6);
+        c.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
     }
     // A statement left open would pin this connection to an old snapshot.
     q->finish();
-    return d;
+    return c;
 }
 
-bool GravadorChamadas::aplicaMinimos(int setor, const QString& tipo, int duracao, const Money& custo,
+bool GravadorChamadas::aplicaMinimos(const Cadastro& c, const QString& tipo, int duracao, const Money& custo,
                                      int* acrescimo)
 {
+    *acrescimo = 0;
+    if (!c.ramalAchado)
+        return true;
     const QString p = prefixoCategoria(tipo);
-    if (p.isEmpty())
+    const int indice = p == QLatin1String("I")   ? 0
+                       : p == QLatin1String("L") ? 1
+                       : p == QLatin1String("D") ? 2
+                       : p == QLatin1String("C") ? 3
+                                                 : -1;
+    if (indice < 0)
         return true;
     // Column names come from this table only, never from data.
-    static const QHash<QString, QString> consultas = [] {
-        QHash<QString, QString> h;
-        const std::pair<const char*, const char*> categorias[] = {
-            {"I", "DDI"}, {"L", "LOCAL"}, {"D", "DDD"}, {"C", "CELULAR"}};
-        for (const auto& [prefixo, coluna] : categorias)
-            h.insert(QString::fromLatin1(prefixo),
-                     QStringLiteral("SELECT %1, %2DUR_MIN, %2VAL_MIN, %2TAXA FROM tarsetor WHERE SETOR = ?")
-                         .arg(QLatin1String(coluna), QLatin1String(prefixo)));
-        return h;
-    }();
-    const QString sql = consultas.value(p);
-    QSqlQuery* q = m_banco.preparada(sql, nullptr, Banco::Conexao::Chamadas);
+    static const QString consultas[4] = {
+        QStringLiteral("SELECT DDI, IDUR_MIN, IVAL_MIN, ITAXA FROM tarsetor WHERE SETOR = ?"),
+        QStringLiteral("SELECT LOCAL, LDUR_MIN, LVAL_MIN, LTAXA FROM tarsetor WHERE SETOR = ?"),
+        QStringLiteral("SELECT DDD, DDUR_MIN, DVAL_MIN, DTAXA FROM tarsetor WHERE SETOR = ?"),
+        QStringLiteral("SELECT CELULAR, CDUR_MIN, CVAL_MIN, CTAXA FROM tarsetor WHERE SETOR = ?")};
+    QSqlQuery* q = m_banco.preparada(consultas[indice], nullptr, Banco::Conexao::Chamadas);
     if (!q)
         return true;
-    q->addBindValue(setor);
+    q->addBindValue(c.setor);
     if (!q->exec() || !q->next()) {
         q->finish();
         return true;
@@ -154,7 +149,8 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 
     // Engine inputs.
     estado.ValorChamada = Money();
-    const int numlCasa = preparaOrigem();
+    const Cadastro cad = leCadastro(c.ramal);
+    const int numlCasa = cad.numlEmpresa;
     if (entrada) {
         estado.NumlDestino = numlCasa;
         estado.TipoChamada = QStringLiteral("E");
@@ -167,11 +163,10 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 
     Money custo = estado.ValorChamada;
     const QString tipo = estado.TipoChamada;
-    const Departamento dep = departamentoDoRamal(c.ramal);
 
     // Department minimums and surcharge, outgoing calls only.
     int acrescimo = 0;
-    if (!entrada && dep.achou && !aplicaMinimos(dep.setor, tipo, c.duracao, custo, &acrescimo)) {
+    if (!entrada && !aplicaMinimos(cad, tipo, c.duracao, custo, &acrescimo)) {
         ++m_descartadas;
         return;
     }
@@ -196,9 +191,9 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     }
 
     const int categoria = categoriaPainel(c.telefoneBruto);
-    const bool sigilo = dep.sigilo != QLatin1String("0") && !dep.sigilo.isEmpty();
+    const bool sigilo = cad.sigilo != QLatin1String("0") && !cad.sigilo.isEmpty();
     r.nome = m_precificador.NomeDestino(estado.NumlDestino, tipo, c.telefone, c.sentido);
-    r.setor = dep.achou ? dep.setor : 99999;
+    r.setor = cad.ramalAchado ? cad.setor : 99999;
 
     if (m_visualiza) {
         LinhaDetalhada l;
@@ -237,7 +232,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
                  m_config.layout.senha.presente() ? QVariant(c.senha) : QVariant()};
     if (!entrada)
         p.valores << r.operadora;
-    if (!dep.achou)
+    if (!cad.ramalAchado)
         p.ramalNovo = inteiroOuNulo(c.ramal);
     p.aoGravar = [this, r = std::move(r)] {
         if (m_painel)

@@ -90,17 +90,19 @@ public:
     std::function<void(const ChamadaRegistrada&)> aoGravar;
 
 private:
-    struct Departamento
+    // What one call needs from the tables, read in one statement.
+    struct Cadastro
     {
-        bool achou = false;
+        int numlEmpresa = 0;
+        bool ramalAchado = false;
         int setor = 0;
         QString sigilo = QStringLiteral("0");
     };
-    Departamento departamentoDoRamal(const QString& ramal);
+    // Also sets the engine's origin (capital, region, home area code).
+    Cadastro leCadastro(const QString& ramal);
     // The department's minimums; false when the call is dropped, else its surcharge.
-    bool aplicaMinimos(int setor, const QString& tipo, int duracao, const Money& custo, int* acrescimo);
-    // Reads the company's locality into the engine's origin; returns the locality.
-    int preparaOrigem();
+    bool aplicaMinimos(const Cadastro& c, const QString& tipo, int duracao, const Money& custo,
+                       int* acrescimo);
 
     Banco& m_banco;
     const ConfigAtiva& m_config;
