@@ -1,5 +1,6 @@
 #include "capture/ui/confpabx.h"
 
+#include "data/Ambiente.h"
 #include "data/Valores.h"
 
 #include <QAction>
@@ -92,6 +93,16 @@ confpabx::confpabx(Banco& banco, RelatorErros& erros, ConfigAtiva& config, const
     m_modelos->addItems(m_logica.modelos());
     m_modelos->setCurrentIndex(-1);
     m_modelos->blockSignals(false);
+}
+
+confpabx* confpabx::abre(Ambiente& ambiente, ConfigAtiva& config, QWidget* pai)
+{
+    auto* j = new confpabx(ambiente.banco(), ambiente.erros(), config, ambiente.pastaPrograma(), pai);
+    if (!j->carregou()) {
+        delete j;
+        return nullptr;
+    }
+    return j;
 }
 
 void confpabx::montaTela()

@@ -13,6 +13,8 @@ class QToolBar;
 
 namespace quelta {
 
+class Ambiente;
+
 // The call-record layout window: the four grids of field positions, the
 // end-of-line codes, the fixed route, the alarm, the integration switch and
 // the model list. Its logic (what is loaded, saved and what a model fills) is
@@ -23,6 +25,10 @@ class confpabx : public QWidget
 public:
     confpabx(Banco& banco, RelatorErros& erros, ConfigAtiva& config, const QString& pastaPrograma,
              QWidget* pai = nullptr);
+
+    // The window of a program folder, or null when it cannot open (the user
+    // was told why). For the main window's "&Pabx" entry.
+    static confpabx* abre(Ambiente& ambiente, ConfigAtiva& config, QWidget* pai = nullptr);
 
     // False when the rows were missing: the user was told and the window must
     // not be shown (it also closes itself at the next turn of the event loop).

@@ -1,5 +1,7 @@
 #include "capture/ui/confpabx.h"
 #include "capture/PacotePabx.h"
+#include "data/Ambiente.h"
+#include "data/Instalacao.h"
 #include "data/TrataErro.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensGravadas.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -215,6 +218,38 @@ TEST_F(confpabxTest, WithoutTheConfigRowTheWindowDoesNotOpen)
     EXPECT_FALSE(j.carregou());
     EXPECT_EQ(mensagens.ultima().texto,
               QStringLiteral("Não há dados de configuração do Pabx.\nAvise administrador do sistema !"));
+}
+
+} // namespace
+
+namespace {
+
+// Opened the way the main window opens it, on a program folder laid out by init.
+TEST(confpabxAbre, ANewProgramFolderListsItsModels)
+{
+    QTemporaryDir tmp;
+    const QString pasta = tmp.filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(quelta::Instalacao::criaPasta(pasta, false).ok());
+    MensagensGravadas mensagens;
+    Ambiente ambiente(pasta, mensagens);
+    ASSERT_TRUE(ambiente.AbriConexao());
+    ConfigAtiva config;
+    std::unique_ptr<confpabx> j(confpabx::abre(ambiente, config));
+    ASSERT_NE(j, nullptr);
+    auto* modelos = j->findChild<QComboBox*>(QStringLiteral("cmbModelos"));
+    ASSERT_NE(modelos, nullptr);
+    const int i = modelos->findText(QStringLiteral("NEC_SL1100.dbf"));
+    ASSERT_GE(i, 0);
+    EXPECT_GE(modelos->count(), 4);
+    emit modelos->activated(i);
+    EXPECT_EQ(j->findChild<QLineEdit*>(QStringLiteral("txtFabricante"))->text(), QStringLiteral("NEC"));
+    j->salva();
+    EXPECT_EQ(config.layout.ramal, (CampoBilhete{32, 10}));
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+
+    ASSERT_TRUE(ambiente.banco().executa(QStringLiteral("DELETE FROM config")).ok());
+    EXPECT_EQ(confpabx::abre(ambiente, config), nullptr);
+    EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Erro);
 }
 
 } // namespace
