@@ -60,7 +60,10 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
     using namespace Entrada;
     principal.registraAcao(AbrirPorta, [this] { alternaPorta(); });
     principal.registraJanela(ConfigurarPorta, [this]() -> QWidget* {
-        return new frmProperties(m_sessao->porta(), m_sessao->armazem());
+        auto* janela = new frmProperties(m_sessao->porta(), m_sessao->armazem());
+        // A saved settings text shows on the status bar at once, port changed or not.
+        connect(janela, &QDialog::finished, this, [this] { seguePorta(); });
+        return janela;
     });
     principal.registraJanela(Entrada::ConfPabx, [this]() -> QWidget* {
         auto* janela = new confpabx(m_principal.ambiente().banco(), m_principal.ambiente().erros(),
@@ -94,6 +97,8 @@ bool CapturaDesktop::carrega()
     if (!m_sessao->carrega())
         return false;
     m_principal.defineErroPorta(m_sessao->falhaPorta());
+    // The no-record alarm counts from the start of the run.
+    m_sessao->gravador().defineUltimoRegistro(m_principal.ambiente().relogio().agora().time());
     seguePorta();
 
     auto* painel = new QueltaIDCMAIN(m_sessao->painel());
