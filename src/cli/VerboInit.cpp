@@ -33,8 +33,7 @@ int init(const QStringList& argumentos)
     QTextStream out(stdout);
     out << "Pasta do programa criada: " << pasta << "\n"
         << "Banco de dados: " << banco << "\n"
-        << "Usuário inicial: " << Instalacao::UsuarioInicial << ", senha " << Instalacao::UsuarioInicial
-        << " (troque-a no primeiro acesso)\n";
+        << "Nenhum usuário cadastrado: o primeiro acesso ao programa cria o usuário de nível 0.\n";
     if (demo)
         out << "Dados de demonstração carregados; arquivo de coleta DEMO.BIL na pasta do programa.\n";
     return 0;

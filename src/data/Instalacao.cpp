@@ -1,6 +1,5 @@
 #include "data/Instalacao.h"
 
-#include "app/Senha.h"
 #include "data/Ambiente.h"
 #include "data/Banco.h"
 #include "data/Demo.h"
@@ -38,17 +37,6 @@ void apagaBanco(const QString& arquivo)
 ErroBanco preencheBanco(const Banco& banco, bool demo)
 {
     if (ErroBanco e = Esquema::cria(banco))
-        return e;
-    // The first user can do everything. Its password is well known, so it is
-    // stored the way every password is, hashed, and the user is told to change it.
-    const QString admin = QString::fromLatin1(UsuarioInicial);
-    const QString hash = Senha::cifra(admin);
-    if (hash.isEmpty())
-        return falha(QStringLiteral("Não foi possível cifrar a senha do usuário inicial."));
-    if (ErroBanco e =
-            banco.executa(QStringLiteral("INSERT INTO tarusua (NOME, SENHA, direitos, encerra_sistema, "
-                                         "coletor, visualiza) VALUES (?, ?, 0, 'S', 'S', 'S')"),
-                          {admin, hash}))
         return e;
     if (demo)
         return Demo::carrega(banco);

@@ -1,4 +1,3 @@
-#include "app/Senha.h"
 #include "data/Ambiente.h"
 #include "data/Demo.h"
 #include "support/MensagensGravadas.h"
@@ -81,15 +80,8 @@ TEST_F(InitTest, DemoFolderOpensLikeTheProgramOpensIt)
                                "tarespc", "tarnoml", "tarfer", "tartaxas", "tarsetor", "tarrams"})
         EXPECT_GT(conta(a.banco(), QString::fromLatin1(tabela)), 0) << tabela;
     EXPECT_EQ(conta(a.banco(), QStringLiteral("chamsai")), 0);
-    Registros r;
-    ASSERT_TRUE(a.banco().consulta(QStringLiteral("SELECT NOME, direitos, SENHA FROM tarusua"), {}, &r).ok());
-    ASSERT_EQ(r.contagem(), 1);
-    EXPECT_EQ(r.valor(0, 0).toString(), QStringLiteral("ADMIN"));
-    EXPECT_EQ(r.valor(0, 1).toInt(), 0);
-    // Never a clear password, not even the well-known first one.
-    EXPECT_TRUE(Senha::cifrada(r.valor(0, 2).toString()));
-    EXPECT_TRUE(Senha::confere(QStringLiteral("admin"), r.valor(0, 2).toString()));
-    EXPECT_FALSE(Senha::confere(QStringLiteral("ADMIN1"), r.valor(0, 2).toString()));
+    // No built-in account: the first login creates the first user.
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("tarusua")), 0);
 
     // info reads the same folder, here through QUELTA_HOME.
     const Saida info = roda({QStringLiteral("info")}, pasta);
@@ -110,7 +102,7 @@ TEST_F(InitTest, PlainFolderHasTheSchemaAndNoReferenceData)
     ASSERT_TRUE(a.AbriConexao());
     EXPECT_EQ(conta(a.banco(), QStringLiteral("empresa")), 1);
     EXPECT_EQ(conta(a.banco(), QStringLiteral("config")), 1);
-    EXPECT_EQ(conta(a.banco(), QStringLiteral("tarusua")), 1);
+    EXPECT_EQ(conta(a.banco(), QStringLiteral("tarusua")), 0);
     EXPECT_EQ(conta(a.banco(), QStringLiteral("tarprest")), 0);
 }
 
