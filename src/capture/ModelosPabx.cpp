@@ -30,34 +30,7 @@ ErroBanco monta(const QString& arquivo, const QHash<QString, QString>& v, Modelo
         return r;
     };
     auto s = [&](const char* nome) { return v.value(QString::fromLatin1(nome)); };
-    auto c = [&](const char* pos, const char* tam) { return CampoBilhete{n(pos), n(tam)}; };
-    PacotePabx p;
-    p.arquivo = n("ARQNUM");
-    p.fabricante = s("FABRIC");
-    p.modelo = s("MODELO");
-    p.fonte = s("FONTE");
-    p.observacao = s("OBS");
-    p.ramal = c("POS_RAMAL", "TAM_RAMAL");
-    p.tronco = c("POS_TRONCO", "TAM_TRONCO");
-    p.fone = c("POS_FONE", "TAM_FONE");
-    p.idEntrada = c("ID_ENT_P", "ID_ENT_T");
-    p.idEntradaTexto = s("ID_TEXTO");
-    p.senha = c("SENHA_P", "SENHA_T");
-    p.hora = c("POS_HORA", "TAM_HORA");
-    p.minuto = c("POS_MIN", "TAM_MIN");
-    p.ampm = c("AMPMCOL", "AMPMTAM");
-    p.dia = c("POS_DIA", "TAM_DIA");
-    p.mes = c("POS_MES", "TAM_MES");
-    p.ano = c("POS_ANO", "TAM_ANO");
-    p.ramalTrf = c("POS_RMLT", "TAM_RMLT");
-    p.dfHora = c("DF_HORA_PO", "DF_HORA_TA");
-    p.dfMinuto = c("DF_MIN_POS", "DF_MIN_TAM");
-    p.dfSegundo = c("DF_SEG_POS", "DF_SEG_TAM");
-    p.dsSegundos = c("DS_SEG_POS", "DS_SEG_TAM");
-    static const char* const cabec[5] = {"CABEC1", "CABEC2", "CABEC3", "CABEC4", "CABEC5"};
-    for (int i = 0; i < 5; ++i)
-        p.eliminados[size_t(i)] = s(cabec[i]);
-    p.duracaoFormatada = n("DURFORM") != 0;
+    PacotePabx p = PacoteDeColunas(n, s);
     if (!ok)
         return ErroBanco::generico(QStringLiteral("%1: valor numérico inválido").arg(arquivo));
     *saida = {arquivo, std::move(p)};

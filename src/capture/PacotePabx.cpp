@@ -90,6 +90,16 @@ LeituraPacote LePacotePabx(const QString& pasta, const QString& arquivo, bool co
         const QVariant x = v(nome);
         return x.isNull() ? QString() : x.toString();
     };
+    PacotePabx p = PacoteDeColunas(n, texto);
+    const QVariant df = v("DURFORM");
+    p.duracaoFormatada = df.typeId() == QMetaType::Bool ? df.toBool() : df.toDouble() != 0;
+    *saida = std::move(p);
+    return LeituraPacote::Ok;
+}
+
+PacotePabx PacoteDeColunas(const std::function<int(const char*)>& n,
+                           const std::function<QString(const char*)>& texto)
+{
     auto campo = [&](const char* pos, const char* tam) { return CampoBilhete{n(pos), n(tam)}; };
     PacotePabx p;
     p.arquivo = n("ARQNUM");
@@ -117,10 +127,8 @@ LeituraPacote LePacotePabx(const QString& pasta, const QString& arquivo, bool co
     static const char* const cabec[5] = {"CABEC1", "CABEC2", "CABEC3", "CABEC4", "CABEC5"};
     for (int i = 0; i < 5; ++i)
         p.eliminados[size_t(i)] = texto(cabec[i]);
-    const QVariant df = v("DURFORM");
-    p.duracaoFormatada = df.typeId() == QMetaType::Bool ? df.toBool() : df.toDouble() != 0;
-    *saida = std::move(p);
-    return LeituraPacote::Ok;
+    p.duracaoFormatada = n("DURFORM") != 0;
+    return p;
 }
 
 ErroBanco EscrevePacotePabx(const QString& caminho, const PacotePabx& p)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "capture/Layout.h"
 #include "data/Dbase.h"
 
@@ -48,6 +50,11 @@ LeituraPacote LePacotePabx(const QString& pasta, const QString& arquivo, bool co
 
 // Writes one model file with a single row.
 ErroBanco EscrevePacotePabx(const QString& caminho, const PacotePabx& pacote);
+
+// A package from its column values looked up by column name, whatever holds
+// them (a dBase row, a model text file).
+PacotePabx PacoteDeColunas(const std::function<int(const char*)>& numero,
+                           const std::function<QString(const char*)>& texto);
 
 } // namespace quelta
 
