@@ -67,7 +67,7 @@ GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
                        " LEFT JOIN empresa e ON 1 = 1"
                        " LEFT JOIN tarnoml n ON n.NUML = e.NUML"
                        " LEFT JOIN tarrams r ON r.RAMAL = ?"
-                       " LEFT JOIN tarsetor s ON s.SETOR = r.SETOR");
+                       " LEFT JOIN tarsetor s ON s.SETOR = COALESCE(r.SETOR, 0)");
     Cadastro c;
     EntradasMotor& e = m_precificador.entradas();
     e.CapitalOrigem = QStringLiteral("N");
@@ -92,6 +92,14 @@ GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
         c.setor = q->value(5).toInt();
         const QVariant sigilo = q->value(6);
         c.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
+        c.setorAchado = !q->value(7).isNull();
+        for (int i = 0; c.setorAchado && i < 4; ++i) {
+            Cadastro::Minimo& m = c.minimos[size_t(i)];
+            m.habilitada = q->value(8 + 4 * i).toInt() == 1;
+            m.duracao = q->value(9 + 4 * i).toLongLong();
+            m.valor = Money::fromVariant(q->value(10 + 4 * i));
+            m.percentual = Money::fromVariant(q->value(11 + 4 * i));
+        }
     }
     // A statement left open would pin this connection to an old snapshot.
     q->finish();
@@ -112,25 +120,14 @@ bool GravadorChamadas::aplicaMinimos(const Cadastro& c, const QString& tipo, int
                                                  : -1;
     if (indice < 0)
         return true;
-    // Column names come from this table only, never from data.
-    static const QString consultas[4] = {
-        QStringLiteral("SELECT DDI, IDUR_MIN, IVAL_MIN, ITAXA FROM tarsetor WHERE SETOR = ?"),
-        QStringLiteral("SELECT LOCAL, LDUR_MIN, LVAL_MIN, LTAXA FROM tarsetor WHERE SETOR = ?"),
-        QStringLiteral("SELECT DDD, DDUR_MIN, DVAL_MIN, DTAXA FROM tarsetor WHERE SETOR = ?"),
-        QStringLiteral("SELECT CELULAR, CDUR_MIN, CVAL_MIN, CTAXA FROM tarsetor WHERE SETOR = ?")};
-    QSqlQuery* q = m_banco.preparada(consultas[indice], nullptr, Banco::Conexao::Chamadas);
-    if (!q)
+    // Read with the extension: no row for its department, no minimums.
+    if (!c.setorAchado)
         return true;
-    q->addBindValue(c.setor);
-    if (!q->exec() || !q->next()) {
-        q->finish();
-        return true;
-    }
-    const bool habilitada = q->value(0).toInt() == 1;
-    const qint64 duracaoMinima = q->value(1).toLongLong();
-    const Money valorMinimo = Money::fromVariant(q->value(2));
-    const Money percentual = Money::fromVariant(q->value(3));
-    q->finish();
+    const Cadastro::Minimo& m = c.minimos[size_t(indice)];
+    const bool habilitada = m.habilitada;
+    const qint64 duracaoMinima = m.duracao;
+    const Money valorMinimo = m.valor;
+    const Money percentual = m.percentual;
     if (!habilitada)
         return true;
     if (duracao < duracaoMinima || custo < valorMinimo)
@@ -158,7 +155,8 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 
     // Pricing.
     const QString numero = c.telefone.trimmed();
-    if (numero != QLatin1String("0") && (!entrada || numero.size() > 6))
+    const bool tarifada = numero != QLatin1String("0") && (!entrada || numero.size() > 6);
+    if (tarifada)
         m_precificador.TarifaChamada(numero, c.data, c.hora, c.duracao);
 
     Money custo = estado.ValorChamada;
@@ -192,7 +190,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 
     const int categoria = categoriaPainel(c.telefoneBruto);
     const bool sigilo = cad.sigilo != QLatin1String("0") && !cad.sigilo.isEmpty();
-    r.nome = m_precificador.NomeDestino(estado.NumlDestino, tipo, c.telefone, c.sentido);
+    r.nome = m_precificador.NomeDestino(estado.NumlDestino, tipo, c.telefone, c.sentido, tarifada);
     r.setor = cad.ramalAchado ? cad.setor : 99999;
 
     if (m_visualiza) {

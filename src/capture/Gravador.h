@@ -10,6 +10,7 @@
 
 #include <QTime>
 
+#include <array>
 #include <functional>
 
 namespace quelta::captura {
@@ -25,8 +26,9 @@ public:
     virtual EstadoMotor& estado() = 0;
     virtual void TarifaChamada(const QString& numero, const QString& data, const QString& hora,
                                qint64 duracao) = 0;
-    virtual QString NomeDestino(int numl, const QString& tipo, const QString& numero,
-                                const QString& sentido) = 0;
+    // `tarifada`: TarifaChamada has just priced this same call.
+    virtual QString NomeDestino(int numl, const QString& tipo, const QString& numero, const QString& sentido,
+                                bool tarifada) = 0;
 };
 
 class PrecificadorMotor : public Precificador
@@ -37,8 +39,8 @@ public:
     EstadoMotor& estado() override { return m_motor.estado(); }
     void TarifaChamada(const QString& numero, const QString& data, const QString& hora,
                        qint64 duracao) override;
-    QString NomeDestino(int numl, const QString& tipo, const QString& numero,
-                        const QString& sentido) override;
+    QString NomeDestino(int numl, const QString& tipo, const QString& numero, const QString& sentido,
+                        bool tarifada) override;
 
 private:
     MotorTarifa& m_motor;
@@ -97,6 +99,17 @@ private:
         bool ramalAchado = false;
         int setor = 0;
         QString sigilo = QStringLiteral("0");
+        // The department's minimums per category (international, local,
+        // long-distance, mobile); absent when the department has no row.
+        struct Minimo
+        {
+            bool habilitada = false;
+            qint64 duracao = 0;
+            Money valor;
+            Money percentual;
+        };
+        bool setorAchado = false;
+        std::array<Minimo, 4> minimos;
     };
     // Also sets the engine's origin (capital, region, home area code).
     Cadastro leCadastro(const QString& ramal);

@@ -9,9 +9,11 @@ void PrecificadorMotor::TarifaChamada(const QString& numero, const QString& data
 }
 
 QString PrecificadorMotor::NomeDestino(int numl, const QString& tipo, const QString& numero,
-                                       const QString& sentido)
+                                       const QString& sentido, bool tarifada)
 {
-    return m_motor.NomeDestino(numl, tipo, numero, sentido);
+    // One look at the reference tables' change marks per call.
+    return tarifada ? m_motor.NomeDestinoDaChamada(numl, tipo, numero, sentido)
+                    : m_motor.NomeDestino(numl, tipo, numero, sentido);
 }
 
 } // namespace quelta::captura

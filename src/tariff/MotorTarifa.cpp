@@ -65,7 +65,9 @@ MotorTarifa::MotorTarifa(Banco& banco) : m_banco(banco) {}
 
 ErroBanco MotorTarifa::atualiza()
 {
-    return m_ref.atualiza(m_banco);
+    ErroBanco e = m_ref.atualiza(m_banco);
+    m_atualizada = e.ok();
+    return e;
 }
 
 ErroBanco MotorTarifa::preparaEntradas()
@@ -582,6 +584,22 @@ QString MotorTarifa::NomeDestino(int numl, const QString& tipo, const QString& n
             *erro = e;
         return QString();
     }
+    return nomeDestino(numl, tipo, numero, sentido, erro);
+}
+
+QString MotorTarifa::NomeDestinoDaChamada(int numl, const QString& tipo, const QString& numero,
+                                          const QString& sentido, ErroBanco* erro)
+{
+    if (!m_atualizada)
+        return NomeDestino(numl, tipo, numero, sentido, erro);
+    if (erro)
+        *erro = {};
+    return nomeDestino(numl, tipo, numero, sentido, erro);
+}
+
+QString MotorTarifa::nomeDestino(int numl, const QString& tipo, const QString& numero, const QString& sentido,
+                                 ErroBanco* erro)
+{
     if (tipo == QLatin1String("P"))
         return m_estado.DescricaoEspecial;
     if (!numero.trimmed().isEmpty()) {

@@ -94,6 +94,10 @@ public:
     // Names for the stored call and the panel.
     QString NomeDestino(int numl, const QString& tipo, const QString& numero, const QString& sentido,
                         ErroBanco* erro = nullptr);
+    // The same, for the call TarifaChamada has just priced: the copies that call
+    // refreshed serve again without another look at the change marks.
+    QString NomeDestinoDaChamada(int numl, const QString& tipo, const QString& numero, const QString& sentido,
+                                 ErroBanco* erro = nullptr);
     QString NomeNumero(const QString& numero, ErroBanco* erro = nullptr);
     static QString NumeroCompleto(const QString& numero);
 
@@ -121,6 +125,8 @@ private:
     void chamadaLocal(const QString& numero, const QString& hora, qint64 duracao);
     void chamadaCobrar(const QString& numero);
     QString nomeNumero(const QString& numero);
+    QString nomeDestino(int numl, const QString& tipo, const QString& numero, const QString& sentido,
+                        ErroBanco* erro);
     const tarifa::PrefixoLocal* prefixoLocal(const QString& numero) const;
     // Dialled code, then PrestadoraPadrao, then the first row; null on an empty tarprest.
     const tarifa::Prestadora* selecionaPrestadora(int codigo) const;
@@ -132,6 +138,7 @@ private:
 
     Banco& m_banco;
     tarifa::ReferenciaTarifa m_ref;
+    bool m_atualizada = false; // the last refresh of m_ref succeeded
     EntradasMotor m_entradas;
     EstadoMotor m_estado;
 };

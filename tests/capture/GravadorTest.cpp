@@ -28,7 +28,7 @@ public:
         m_estado.TipoChamada = r.tipo;
         m_estado.NumlDestino = r.numl;
     }
-    QString NomeDestino(int numl, const QString& tipo, const QString&, const QString&) override
+    QString NomeDestino(int numl, const QString& tipo, const QString&, const QString&, bool) override
     {
         return QStringLiteral("DESTINO %1 %2").arg(numl).arg(tipo);
     }
