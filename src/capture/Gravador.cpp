@@ -53,21 +53,18 @@ GravadorChamadas::GravadorChamadas(Banco& banco, const ConfigAtiva& config, Prec
 
 GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
 {
-    // One statement for the company's origin, the extension and its department:
-    // read on the recorder's own connection, so an extension registered by a
-    // call of the current group of writes is seen before it is committed.
+    // One statement for the company's origin and the extension, read on the
+    // recorder's own connection, so an extension registered by a call of the
+    // current group of writes is seen before it is committed. The department's
+    // minimums are read apart, only for the calls they apply to: every result
+    // column costs the driver work on each call.
     static const QString sql =
         QStringLiteral("SELECT e.NUML, n.CAPITAL, n.REGIAO, (SELECT DDDLOCAL FROM config),"
-                       " r.RAMAL, r.SETOR, r.SIGILO, s.SETOR,"
-                       " s.DDI, s.IDUR_MIN, s.IVAL_MIN, s.ITAXA,"
-                       " s.LOCAL, s.LDUR_MIN, s.LVAL_MIN, s.LTAXA,"
-                       " s.DDD, s.DDUR_MIN, s.DVAL_MIN, s.DTAXA,"
-                       " s.CELULAR, s.CDUR_MIN, s.CVAL_MIN, s.CTAXA"
+                       " r.RAMAL, r.SETOR, r.SIGILO"
                        " FROM (SELECT 1 AS um) base"
                        " LEFT JOIN empresa e ON 1 = 1"
                        " LEFT JOIN tarnoml n ON n.NUML = e.NUML"
-                       " LEFT JOIN tarrams r ON r.RAMAL = ?"
-                       " LEFT JOIN tarsetor s ON s.SETOR = COALESCE(r.SETOR, 0)");
+                       " LEFT JOIN tarrams r ON r.RAMAL = ?");
     Cadastro c;
     EntradasMotor& e = m_precificador.entradas();
     e.CapitalOrigem = QStringLiteral("N");
@@ -92,14 +89,6 @@ GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
         c.setor = q->value(5).toInt();
         const QVariant sigilo = q->value(6);
         c.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
-        c.setorAchado = !q->value(7).isNull();
-        for (int i = 0; c.setorAchado && i < 4; ++i) {
-            Cadastro::Minimo& m = c.minimos[size_t(i)];
-            m.habilitada = q->value(8 + 4 * i).toInt() == 1;
-            m.duracao = q->value(9 + 4 * i).toLongLong();
-            m.valor = Money::fromVariant(q->value(10 + 4 * i));
-            m.percentual = Money::fromVariant(q->value(11 + 4 * i));
-        }
     }
     // A statement left open would pin this connection to an old snapshot.
     q->finish();
@@ -120,14 +109,25 @@ bool GravadorChamadas::aplicaMinimos(const Cadastro& c, const QString& tipo, int
                                                  : -1;
     if (indice < 0)
         return true;
-    // Read with the extension: no row for its department, no minimums.
-    if (!c.setorAchado)
+    // Column names come from this table only, never from data.
+    static const QString consultas[4] = {
+        QStringLiteral("SELECT DDI, IDUR_MIN, IVAL_MIN, ITAXA FROM tarsetor WHERE SETOR = ?"),
+        QStringLiteral("SELECT LOCAL, LDUR_MIN, LVAL_MIN, LTAXA FROM tarsetor WHERE SETOR = ?"),
+        QStringLiteral("SELECT DDD, DDUR_MIN, DVAL_MIN, DTAXA FROM tarsetor WHERE SETOR = ?"),
+        QStringLiteral("SELECT CELULAR, CDUR_MIN, CVAL_MIN, CTAXA FROM tarsetor WHERE SETOR = ?")};
+    QSqlQuery* q = m_banco.preparada(consultas[indice], nullptr, Banco::Conexao::Chamadas);
+    if (!q)
         return true;
-    const Cadastro::Minimo& m = c.minimos[size_t(indice)];
-    const bool habilitada = m.habilitada;
-    const qint64 duracaoMinima = m.duracao;
-    const Money valorMinimo = m.valor;
-    const Money percentual = m.percentual;
+    q->addBindValue(c.setor);
+    if (!q->exec() || !q->next()) {
+        q->finish();
+        return true;
+    }
+    const bool habilitada = q->value(0).toInt() == 1;
+    const qint64 duracaoMinima = q->value(1).toLongLong();
+    const Money valorMinimo = Money::fromVariant(q->value(2));
+    const Money percentual = Money::fromVariant(q->value(3));
+    q->finish();
     if (!habilitada)
         return true;
     if (duracao < duracaoMinima || custo < valorMinimo)

@@ -10,7 +10,6 @@
 
 #include <QTime>
 
-#include <array>
 #include <functional>
 
 namespace quelta::captura {
@@ -99,17 +98,6 @@ private:
         bool ramalAchado = false;
         int setor = 0;
         QString sigilo = QStringLiteral("0");
-        // The department's minimums per category (international, local,
-        // long-distance, mobile); absent when the department has no row.
-        struct Minimo
-        {
-            bool habilitada = false;
-            qint64 duracao = 0;
-            Money valor;
-            Money percentual;
-        };
-        bool setorAchado = false;
-        std::array<Minimo, 4> minimos;
     };
     // Also sets the engine's origin (capital, region, home area code).
     Cadastro leCadastro(const QString& ramal);

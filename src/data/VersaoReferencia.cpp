@@ -40,7 +40,16 @@ ErroBanco cria(const Banco& banco)
 
 QString consulta()
 {
-    return QStringLiteral("SELECT v.*, s.schema_version FROM tarversao v, pragma_schema_version s");
+    // One text column: a result column costs more to a driver than the text does.
+    static const QString sql = [] {
+        QStringList partes;
+        for (const QString& t : tabelas())
+            partes << QStringLiteral("v.") + t;
+        partes << QStringLiteral("s.schema_version");
+        return QStringLiteral("SELECT %1 FROM tarversao v, pragma_schema_version s")
+            .arg(partes.join(QStringLiteral(" || ',' || ")));
+    }();
+    return sql;
 }
 
 } // namespace quelta::VersaoReferencia

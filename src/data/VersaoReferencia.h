@@ -23,8 +23,8 @@ const QStringList& tabelas();
 // Creates `tarversao`, its one row and the triggers; safe to run again.
 ErroBanco cria(const Banco& banco);
 
-// One row: the marks of tabelas() in order, then the schema version (a
-// dropped and re-created table changes it).
+// One row with one text: the marks of tabelas() in order, then the schema
+// version (a dropped and re-created table changes it), separated by commas.
 QString consulta();
 
 } // namespace VersaoReferencia

@@ -49,26 +49,24 @@ Money dinheiro(const QVariant& v)
 
 ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
 {
-    QVariantList marcas;
+    QString texto;
     ErroBanco erro;
     if (QSqlQuery* q = banco.preparada(VersaoReferencia::consulta(), &erro)) {
-        if (q->exec() && q->next()) {
-            marcas.reserve(NumeroTabelas + 1);
-            for (int i = 0; i <= NumeroTabelas; ++i) {
-                const QVariant v = q->value(i);
-                if (!v.isValid())
-                    break;
-                marcas << v;
-            }
-        }
+        if (q->exec() && q->next())
+            texto = q->value(0).toString();
         // Ends the statement so no read snapshot stays open on the connection.
         q->finish();
     }
     // Another file behind the same connection name (a restored copy) is read afresh.
     if (banco.arquivo() != m_arquivo) {
         m_marcas.clear();
+        m_textoMarcas.clear();
         m_arquivo = banco.arquivo();
     }
+    // Nothing moved: the usual case, settled without splitting the marks.
+    if (!m_marcas.isEmpty() && !texto.isEmpty() && texto == m_textoMarcas)
+        return {};
+    const QStringList marcas = texto.isEmpty() ? QStringList() : texto.split(QLatin1Char(','));
     const bool conhecidas = marcas.size() == NumeroTabelas + 1;
     const bool tudo = !conhecidas || m_marcas.size() != marcas.size() || m_marcas.last() != marcas.last();
     // A table dropped and created again lost its triggers: put them back before trusting the marks.
@@ -79,11 +77,13 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
             continue;
         if (ErroBanco e = carrega(banco, t)) {
             m_marcas.clear();
+            m_textoMarcas.clear();
             return e;
         }
     }
     // Without readable marks nothing is trusted: the next call loads again.
-    m_marcas = conhecidas ? marcas : QVariantList();
+    m_marcas = conhecidas ? marcas : QStringList();
+    m_textoMarcas = conhecidas ? texto : QString();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <array>
@@ -134,7 +135,8 @@ public:
 private:
     ErroBanco carrega(Banco& banco, int tabela);
 
-    QVariantList m_marcas; // change marks of the loaded copies
+    QStringList m_marcas;  // change marks of the loaded copies
+    QString m_textoMarcas; // the same as read, in one text
     QString m_arquivo;     // database file they were read from
 };
 
