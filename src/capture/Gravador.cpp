@@ -193,7 +193,8 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     r.nome = m_precificador.NomeDestino(estado.NumlDestino, tipo, c.telefone, c.sentido, tarifada);
     r.setor = cad.ramalAchado ? cad.setor : 99999;
 
-    if (m_visualiza) {
+    // Nobody watches (a back-load): no panel line to format.
+    if (m_painel && m_visualiza) {
         LinhaDetalhada l;
         l.ramal = c.ramal;
         l.hora = c.hora;
@@ -203,7 +204,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
         l.custo = custo;
         l.nome = textoNomePainel(r.nome, sigilo);
         r.linhaPainel = linhaDetalhada(l);
-    } else {
+    } else if (m_painel) {
         r.linhaPainel = linhaResumo(entrada, categoria, m_relogio.agora());
     }
     r.lista = entrada ? ListaPainel::Recebidas : listaDaCategoria(categoria);
@@ -233,7 +234,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     if (!cad.ramalAchado)
         p.ramalNovo = inteiroOuNulo(c.ramal);
     p.aoGravar = [this, r = std::move(r)] {
-        if (m_painel)
+        if (m_painel && !r.linhaPainel.isNull())
             m_painel->acrescenta(r.lista, r.linhaPainel);
         m_ultimoRegistro = m_relogio.agora().time();
         if (aoGravar)
