@@ -173,3 +173,30 @@ TEST_F(ReferenciaTarifaTest, ChangeByAnotherProgramIsSeen)
 }
 
 } // namespace
+
+// The name of a call just priced reuses the copies that call refreshed, so a
+// change made between two calls still reaches the next call's name; an engine
+// that has priced nothing reads the tables for the name itself.
+TEST_F(ReferenciaTarifaTest, NameOfThePricedCallIsCurrent)
+{
+    const QString numero = QStringLiteral("0211934567890");
+    auto nome = [&](MotorTarifa& m) {
+        return m.NomeDestinoDaChamada(m.estado().NumlDestino, m.estado().TipoChamada, numero,
+                                      QStringLiteral("S"));
+    };
+    MotorTarifa novo(banco);
+    novo.estado().NumlDestino = 101;
+    novo.estado().TipoChamada = QStringLiteral("D");
+    EXPECT_EQ(nome(novo), QStringLiteral("CAMPINAS"));
+
+    tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    ASSERT_EQ(motor->estado().NumlDestino, 101);
+    EXPECT_EQ(nome(*motor), QStringLiteral("CAMPINAS"));
+    {
+        Banco outro;
+        ASSERT_TRUE(outro.abre(arquivo).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tarnoml SET NOME = 'VIRACOPOS' WHERE NUML = 101")).ok());
+    }
+    tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(nome(*motor), QStringLiteral("VIRACOPOS"));
+}
