@@ -414,6 +414,32 @@ bool ManutPrestadora::carregaGrade(Grade grade, bool avisaVazia)
     return true;
 }
 
+Registros ManutPrestadora::linhasMostradas(Grade grade) const
+{
+    const DefinicaoGrade& def = definicaoGrade(grade);
+    QStringList titulos;
+    QList<const Campo*> campos;
+    for (int c = 0; c < def.cabecalho.size(); ++c) {
+        titulos << def.cabecalho.at(c).titulo;
+        const Campo* achado = nullptr;
+        for (const Campo& campo : def.campos)
+            if (campo.coluna == def.colunas.at(c))
+                achado = &campo;
+        campos << achado;
+    }
+    Registros saida(titulos, {});
+    const Registros& r = m_linhas.at(int(grade));
+    for (int l = 0; l < r.contagem(); ++l) {
+        QVariantList linha;
+        for (int c = 0; c < campos.size(); ++c) {
+            const QVariant& v = r.valor(l, c);
+            linha << (campos.at(c) ? textoDaCaixa(*campos.at(c), v, grade) : texto(v));
+        }
+        saida.acrescenta(std::move(linha));
+    }
+    return saida;
+}
+
 Caixas ManutPrestadora::clicaLinha(Grade grade, int linha)
 {
     Caixas caixas;

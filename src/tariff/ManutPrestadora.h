@@ -109,6 +109,9 @@ public:
     // Rows of a band grid, as loaded by the last click or band routine; the
     // shown columns first, then the rest of the row.
     const Registros& linhas(Grade grade) const { return m_linhas.at(int(grade)); }
+    // The same rows as the grid shows them, one text per header entry: day
+    // type and class by name, prices with a decimal comma.
+    Registros linhasMostradas(Grade grade) const;
     // A click on a data row: remembers it for update and delete and returns
     // what its cells put into the entry boxes.
     Caixas clicaLinha(Grade grade, int linha);

@@ -82,13 +82,15 @@ const QList<DefinicaoQuadro>& quadros()
     return lista;
 }
 
+// The day type is shown by its name and the class by its list entry: with
+// the bare codes hidden, the bands of different days looked alike.
 const QList<DefinicaoGrade>& grades()
 {
     static const QList<DefinicaoGrade> lista{
         {Grade::Locais,
          s("tarlocal"),
          s("execManutTarifas"),
-         {{s("Tipo Dia"), 0},
+         {{s("Tipo Dia"), 1650},
           {s("Hr Inicial"), 1150},
           {s("Hr Final"), 1150},
           {s("Tempo Pulso"), 1080},
@@ -105,12 +107,12 @@ const QList<DefinicaoGrade>& grades()
         {Grade::Celular,
          s("tarlocal"),
          s("execManutCelular"),
-         {{s("Tipo Dia"), 0},
+         {{s("Tipo Dia"), 1650},
           {s("Hr Inicial"), 700},
           {s("Hr Final"), 700},
           {s("Tempo Pulso"), 1080},
           {s("Desconto"), 800},
-          {s("Tipo Tarifa"), 1120}},
+          {s("Tipo Tarifa"), 2200}},
          {s("l_tipo"), s("l_hinicio"), s("l_hfim"), s("l_pulso"), s("l_desc"), s("l_tarifa"), s("l_nome")},
          s("l_tarifa IN ('2','5')"),
          s("l_tarifa, l_tipo, l_hinicio"),
@@ -124,7 +126,7 @@ const QList<DefinicaoGrade>& grades()
         {Grade::DDD,
          s("tarhora"),
          s("execManutDDD"),
-         {{s("Tipo Dia"), 0}, {s("Hr Inicial"), 1150}, {s("Hr Final"), 1150}, {s("Tipo Taxa"), 2080}},
+         {{s("Tipo Dia"), 1650}, {s("Hr Inicial"), 1150}, {s("Hr Final"), 1150}, {s("Tipo Taxa"), 2080}},
          {s("h_tipo_dia"), s("h_hinicio"), s("h_hfim"), s("h_taxa"), s("h_prestado")},
          s("h_prestado = ?"),
          s("h_tipo_dia, h_hinicio"),

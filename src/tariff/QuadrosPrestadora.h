@@ -75,7 +75,7 @@ const DefinicaoQuadro* definicaoQuadro(Quadro quadro);
 struct ColunaGrade
 {
     QString titulo;
-    int largura; // twips; 0 hides the column, -1 leaves it to its contents
+    int largura; // twips; -1 leaves it to its caption
 };
 
 struct DefinicaoGrade

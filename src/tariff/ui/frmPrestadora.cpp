@@ -86,7 +86,6 @@ frmPrestadora::frmPrestadora(Banco& banco, RelatorErros& erros, OrdemGrade& orde
         preencheNomesTaxa();
         montaArvore();
     }
-    resize(1040, 660);
 }
 
 // ---- building ---------------------------------------------------------------
@@ -386,20 +385,28 @@ QWidget* frmPrestadora::montaFaixas(Grade grade, const QString& nomeBarra, const
 
     auto* g = new QTableWidget(0, int(def.cabecalho.size()));
     g->setObjectName(nomeGrade);
-    QStringList titulos;
-    for (const ColunaGrade& col : def.cabecalho)
-        titulos << col.titulo;
-    g->setHorizontalHeaderLabels(titulos);
     g->horizontalHeader()->setStretchLastSection(true);
     g->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics medida = g->horizontalHeader()->fontMetrics();
     for (int i = 0; i < def.cabecalho.size(); ++i) {
         const ColunaGrade& col = def.cabecalho.at(i);
-        if (col.largura == 0) {
-            g->setColumnHidden(i, true);
-            continue;
+        const int largura = col.largura > 0 ? px(col.largura) : 0;
+        // A caption wider than its column goes on two lines instead of being cut.
+        QString titulo = col.titulo;
+        if (largura > 0 && medida.horizontalAdvance(titulo) + 16 > largura) {
+            int corte = -1;
+            for (int k = 0; k < titulo.size(); ++k)
+                if (titulo.at(k) == QLatin1Char(' ') &&
+                    (corte < 0 || qAbs(k - titulo.size() / 2) < qAbs(corte - titulo.size() / 2)))
+                    corte = k;
+            if (corte > 0)
+                titulo[corte] = QLatin1Char('\n');
         }
-        const int cabecalho = g->fontMetrics().horizontalAdvance(col.titulo) + 20;
-        g->setColumnWidth(i, std::max(col.largura > 0 ? px(col.largura) : 0, cabecalho));
+        int texto = 0;
+        for (const QString& parte : titulo.split(QLatin1Char('\n')))
+            texto = std::max(texto, medida.horizontalAdvance(parte) + 16);
+        g->setHorizontalHeaderItem(i, new QTableWidgetItem(titulo));
+        g->setColumnWidth(i, std::max(largura, texto));
     }
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -650,7 +657,14 @@ void frmPrestadora::mostra(const Selecao& s)
     mostraCaixas(s.caixas);
     if (s.grade)
         preencheGrade(*s.grade);
+    // Only the frame on show counts for the size, so a short frame never scrolls.
+    for (int i = 0; i < m_quadros->count(); ++i) {
+        const QSizePolicy::Policy p =
+            m_quadros->widget(i) == pagina ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_quadros->widget(i)->setSizePolicy(p, p);
+    }
     m_quadros->setCurrentWidget(pagina);
+    m_quadros->updateGeometry();
 }
 
 void frmPrestadora::mostraCaixas(const Caixas& caixas)
@@ -683,8 +697,7 @@ Caixas frmPrestadora::caixas() const
 void frmPrestadora::preencheGrade(Grade grade)
 {
     QTableWidget* g = m_grades.at(int(grade));
-    const Registros& linhas = m_logica.linhas(grade);
-    PreencherGrid(linhas, g, Cabecalho::Mantem, m_erros.mensagens());
+    PreencherGrid(m_logica.linhasMostradas(grade), g, Cabecalho::Mantem, m_erros.mensagens());
     // Sorting moves the rows; each keeps the number of the row it shows.
     for (int l = 0; l < g->rowCount(); ++l)
         if (QTableWidgetItem* item = g->item(l, 0))

@@ -32,6 +32,9 @@ class frmPrestadora : public QWidget
 public:
     frmPrestadora(Banco& banco, RelatorErros& erros, OrdemGrade& ordem, QWidget* pai = nullptr);
 
+    // Room for the widest frame (international rates) without scrolling.
+    QSize sizeHint() const override { return {1080, 680}; }
+
     tarifa::ManutPrestadora& logica() { return m_logica; }
     // The frame on show (Nenhum while every frame is hidden).
     tarifa::Quadro quadro() const { return m_quadro; }

@@ -184,7 +184,9 @@ TEST_F(frmPrestadoraTest, RootAndGreyNodesShowTheirNotices)
     arvore->expandItem(ddi21->parent());
     clica(arvore, ddi21);
     EXPECT_TRUE(filho<QGroupBox>(j.get(), "fraDDI")->isVisible());
-    EXPECT_EQ(filho<QTableWidget>(j.get(), "grdDadosDDI")->rowCount(), 2);
+    auto* ddi = filho<QTableWidget>(j.get(), "grdDadosDDI");
+    EXPECT_EQ(ddi->rowCount(), 2);
+    EXPECT_EQ(ddi->item(0, 4)->text(), QStringLiteral("1,50"));
 }
 
 TEST_F(frmPrestadoraTest, DifferentiatedAndConventionalFramesOfOneService)
@@ -208,7 +210,9 @@ TEST_F(frmPrestadoraTest, DifferentiatedAndConventionalFramesOfOneService)
     EXPECT_FALSE(filho<QWidget>(j.get(), "fraDDDOpertipon")->isVisible());
     auto* grade = filho<QTableWidget>(j.get(), "grdDadosDDD");
     EXPECT_EQ(grade->rowCount(), 4);
-    EXPECT_TRUE(grade->isColumnHidden(0));
+    // Days and prices read as the user types them.
+    EXPECT_EQ(grade->item(0, 0)->text(), QStringLiteral("Útil"));
+    EXPECT_EQ(grade->item(3, 0)->text(), QStringLiteral("Sábado"));
     EXPECT_EQ(grade->horizontalHeaderItem(3)->text(), QStringLiteral("Tipo Taxa"));
     // The first row is clicked: its values are in the entry boxes.
     EXPECT_EQ(filho<QComboBox>(j.get(), "cmbTipoDiaDDD")->currentText(), QStringLiteral("Útil"));
@@ -317,7 +321,7 @@ TEST_F(frmPrestadoraTest, DeleteAsksAndRemovesTheClickedBand)
     ASSERT_EQ(grade->rowCount(), 3);
     int sabado = -1;
     for (int l = 0; l < grade->rowCount(); ++l)
-        if (grade->item(l, 0)->text() == QLatin1String("1"))
+        if (grade->item(l, 0)->text() == QStringLiteral("Sábado"))
             sabado = l;
     ASSERT_GE(sabado, 0);
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
