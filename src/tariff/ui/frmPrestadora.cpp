@@ -414,6 +414,11 @@ QWidget* frmPrestadora::montaFaixas(Grade grade, const QString& nomeBarra, const
     g->setMinimumHeight(160);
     LigaOrdenacao(g, m_ordem);
     connect(g, &QTableWidget::cellClicked, this, [this, grade](int linha, int) { clicaLinha(grade, linha); });
+    // Moving through the rows with the keyboard picks the row as a click does.
+    connect(g, &QTableWidget::currentCellChanged, this, [this, grade, g](int linha, int, int anterior, int) {
+        if (linha >= 0 && linha != anterior && g->hasFocus())
+            clicaLinha(grade, linha);
+    });
     m_grades[int(grade)] = g;
     l->addWidget(g, 1);
     return caixa;

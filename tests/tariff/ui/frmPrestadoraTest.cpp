@@ -244,6 +244,11 @@ TEST_F(frmPrestadoraTest, SortedGridRowClickedAndUpdatedIsTheStoredRow)
     auto* fim = filho<QLineEdit>(j.get(), "txtHrFimDDD");
     EXPECT_EQ(fim->text(), QStringLiteral("1959"));
     EXPECT_TRUE(grade->hasFocus());
+    // The arrow keys pick rows too.
+    QTest::keyClick(grade, Qt::Key_Down);
+    EXPECT_EQ(filho<QLineEdit>(j.get(), "txtHrIniDDD")->text(), grade->item(alvo + 1, 1)->text());
+    QTest::keyClick(grade, Qt::Key_Up);
+    EXPECT_EQ(fim->text(), QStringLiteral("1959"));
     fim->setText(QStringLiteral("1859"));
     botao(j.get(), "tbrSegDDDc", "update")->trigger();
     EXPECT_EQ(
