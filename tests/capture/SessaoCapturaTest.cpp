@@ -56,6 +56,10 @@ TEST_F(SessaoCapturaTest, RecordsFromTheLineAreStoredShownAndLogged)
 
     EXPECT_EQ(captura->painel().lista(ListaPainel::Locais).size(), 1);
     EXPECT_EQ(captura->painel().lista(ListaPainel::Recebidas).size(), 1);
+    // Nobody with the viewing right has logged in yet: the lines are summaries.
+    EXPECT_TRUE(captura->painel().lista(ListaPainel::Recebidas).first().startsWith(
+        QStringLiteral("Ligação recebida em ")));
+    captura->painel().defineVisualiza(true);
     // The secret extension's incoming line hides the name.
     EXPECT_TRUE(
         captura->painel().lista(ListaPainel::Recebidas).first().endsWith(QStringLiteral("###############")));
