@@ -1,5 +1,6 @@
 #include "capture/Gravador.h"
 #include "support/BancoTeste.h"
+#include "tariff/MotorTeste.h"
 
 #include <QHash>
 
@@ -296,4 +297,50 @@ TEST_F(GravadorTest, TheOriginIsReadFromTheCompanyLocalityBeforeEachCall)
     EXPECT_EQ(motor.m_entradas.CapitalOrigem, QStringLiteral("S"));
     EXPECT_EQ(motor.m_entradas.RegiaoOrigem, QStringLiteral("1"));
     EXPECT_EQ(motor.m_entradas.DDDLocal, QStringLiteral("19"));
+}
+
+// The recorder on the real engine and the tariff fixture.
+class GravadorComMotorTest : public teste::MotorTeste
+{
+protected:
+    Registros entradas()
+    {
+        Registros r;
+        EXPECT_TRUE(banco.consulta(QStringLiteral("SELECT TELEFONE, NOME, NUML FROM chament ORDER BY rowid"), {}, &r)
+                        .ok());
+        return r;
+    }
+
+    ConfigAtiva config;
+    FilaGravacao fila{banco};
+    PainelLigacoes painel;
+    RelogioFixo relogio{QDateTime(QDate(2024, 12, 16), QTime(10, 31, 5))};
+};
+
+// Naming an incoming call may move its locality; the row keeps the locality its name stands for.
+TEST_F(GravadorComMotorTest, IncomingCallStoresTheLocalityOfItsName)
+{
+    PrecificadorMotor precificador(*motor);
+    GravadorChamadas gravador(banco, config, precificador, fila, &painel, relogio);
+    const struct
+    {
+        const char* numero;
+        const char* nome;
+        int numl;
+    } casos[] = {
+        {"31234567", "N/C: 31234567", 9995}, // priced as local (the company's locality), named unknown
+        {"01934567890", "CAMPINAS", 101},
+        {"3333", "SAO PAULO", 100}, // too short to price: the company's own locality
+    };
+    for (const auto& c : casos) {
+        ChamadaEmCurso ch = chamada(QStringLiteral("2001"), QString::fromLatin1(c.numero), 60, true);
+        ch.dataValor = QDate(2024, 12, 16);
+        gravador.chamadaCompleta(ch);
+    }
+    const Registros r = entradas();
+    ASSERT_EQ(r.contagem(), int(std::size(casos)));
+    for (int i = 0; i < r.contagem(); ++i) {
+        EXPECT_EQ(r.valor(i, 1).toString(), QString::fromLatin1(casos[i].nome)) << casos[i].numero;
+        EXPECT_EQ(r.valor(i, 2).toInt(), casos[i].numl) << casos[i].numero;
+    }
 }
