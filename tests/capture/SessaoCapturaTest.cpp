@@ -145,3 +145,30 @@ TEST_F(SessaoCapturaTest, AStoredPortThatDoesNotOpenOnlyRaisesTheFailureFlag)
     EXPECT_EQ(mensagens.mostradas.size(), 1);
     EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Aviso);
 }
+
+// EQUIP "p", blank or null is the PABX: the port opens in text mode for records.
+TEST_F(SessaoCapturaTest, EquipmentColumnReadOneWay)
+{
+    for (const char* valor : std::initializer_list<const char*>{"p", " ", nullptr}) {
+        ASSERT_TRUE(ambiente->banco()
+                        .executa(QStringLiteral("UPDATE config SET EQUIP = ?"),
+                                 {valor ? QVariant(QString::fromLatin1(valor)) : QVariant()})
+                        .ok());
+        ParPty pty;
+        abrePty(pty);
+        EXPECT_EQ(captura->porta().equipamento(), captura::Equipamento::Pabx) << (valor ? valor : "null");
+        EXPECT_EQ(captura->config().layout.equipamento, captura::Equipamento::Pabx);
+        captura->porta().fecha();
+    }
+}
+
+TEST_F(SessaoCapturaTest, CallerIdBufferKeepsOnlyTheNewestBytes)
+{
+    RecepcaoSerial& r = captura->recepcao();
+    const QByteArray bloco(10000, 'a');
+    for (int i = 0; i < 10; ++i)
+        r.recebeIdentificador(bloco);
+    r.recebeIdentificador("fim");
+    EXPECT_EQ(r.bufferIdentificador().size(), RecepcaoSerial::LimiteIdentificador);
+    EXPECT_TRUE(r.bufferIdentificador().endsWith("aaafim"));
+}
