@@ -874,8 +874,8 @@ TEST_F(ManutPrestadoraTest, EngineSeesAStepPriceChangedHere)
     Caixas caixas = logica->clicaNo(chave(21, Servico::DDD)).caixas;
     caixas[QStringLiteral("txtDegrau1DDD")] = QStringLiteral("0,2537");
     ASSERT_TRUE(logica->grava(Quadro::DDDConvencional, caixas).ok);
-    const EstadoMotor& e = tarifa(QStringLiteral("0211122223333"), Segunda, QStringLiteral("1000"), 60);
-    EXPECT_EQ(e.TipoChamada, QStringLiteral("D"));
+    const ResultadoTarifa e = tarifa(QStringLiteral("0211122223333"), Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(e.tipo(), QStringLiteral("D"));
     EXPECT_EQ(e.DegrauChamada, 1);
     EXPECT_EQ(e.ValorChamada.toString(4), QStringLiteral("0.2537"));
 }
