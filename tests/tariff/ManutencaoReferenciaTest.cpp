@@ -1,5 +1,6 @@
 #include "tariff/ManutencaoReferencia.h"
 
+#include "MotorTeste.h"
 #include "support/ManutencaoTeste.h"
 
 #include <functional>
@@ -632,6 +633,35 @@ TEST_F(ManutencaoReferenciaTest, KeyboardMovesTakeTheRowButLeaveTheButtons)
     EXPECT_TRUE(m->texto(u"txtCidade"_s).isEmpty());
     EXPECT_FALSE(m->temChave());
     EXPECT_TRUE(m->botoes().inclui && !m->botoes().cancela);
+}
+
+// ---- the tariff engine sees the change -------------------------------------
+
+class ManutencaoMotorTest : public MotorTeste
+{
+protected:
+    MensagensGravadas mensagens;
+    RelatorErros erros{mensagens, QString()};
+};
+
+TEST_F(ManutencaoMotorTest, AChangedLocalPrefixPricesTheNextCall)
+{
+    const EstadoMotor antes = tarifa(u"33334444"_s, Segunda, u"1000"_s, 60);
+    ASSERT_EQ(antes.TipoChamada, u"1"_s);
+    ASSERT_EQ(antes.ValorChamada.toString(), u"0.1200"_s);
+
+    Manutencao m(ManutencaoReferencia::frmTARESLR(), banco, erros);
+    m.defineTexto(u"txtPrefixo"_s, u"3333"_s);
+    ASSERT_EQ(m.pesquisa(), Manutencao::Carga::Carregou);
+    m.tomaLinha(0, true);
+    m.defineTexto(u"txtTipo"_s, u"5"_s);
+    ASSERT_TRUE(m.execManutencao(DescricaoManutencao::Altera));
+
+    // The same engine, no reload asked for: the next call is a mobile one.
+    const EstadoMotor& depois = tarifa(u"33334444"_s, Segunda, u"1000"_s, 60);
+    EXPECT_EQ(depois.TipoChamada, u"5"_s);
+    EXPECT_EQ(depois.ValorChamada.toString(), u"0.6000"_s);
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
 }
 
 } // namespace
