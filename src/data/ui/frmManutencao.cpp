@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSize>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -114,8 +115,11 @@ frmManutencao::frmManutencao(DescricaoManutencao descricao, Ambiente& ambiente, 
     int larguraGrade = 0;
     for (int c = 0; c < m_grade->columnCount(); ++c)
         larguraGrade += m_grade->columnWidth(c);
-    const int larguraJanela = std::max({larguraGrade + 40, moldura->sizeHint().width() + 30, 560});
-    resize(std::min(larguraJanela, 1200), moldura->sizeHint().height() + 420);
+    // Room for the whole grid header and about fifteen rows.
+    const int larguraJanela = std::max({larguraGrade + 48, moldura->sizeHint().width() + 30, 560});
+    const int altura = layout->sizeHint().height() + 15 * m_grade->verticalHeader()->defaultSectionSize();
+    m_tamanho = QSize(std::min(larguraJanela, 1200), std::min(altura, 760));
+    resize(m_tamanho);
     sincroniza();
 }
 
@@ -246,8 +250,7 @@ void frmManutencao::montaGrade()
     m_grade->setHorizontalHeaderLabels(titulos);
     for (int c = 0; c < d.grade.size(); ++c) {
         const ColunaGrade& coluna = d.grade.at(c);
-        m_grade->setColumnWidth(c, std::max(coluna.largura / TwipsPorPixel,
-                                            m_grade->fontMetrics().horizontalAdvance(coluna.titulo) + 16));
+        m_grade->setColumnWidth(c, larguraMinima(c));
         m_grade->setColumnHidden(c, coluna.largura == 0);
         if (coluna.direita)
             m_grade->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -267,6 +270,12 @@ void frmManutencao::montaGrade()
         if (!m_carregando && !m_sincronizando && linha >= 0 && linha != anterior)
             toma(linha, false);
     });
+}
+
+int frmManutencao::larguraMinima(int coluna) const
+{
+    const ColunaGrade& c = m_logica.descricao().grade.at(coluna);
+    return std::max(c.largura / TwipsPorPixel, m_grade->fontMetrics().horizontalAdvance(c.titulo) + 16);
 }
 
 // ---- behaviour --------------------------------------------------------------
@@ -302,6 +311,16 @@ void frmManutencao::recarregaGrade()
         Progresso* progresso = d.notaProgresso.isEmpty() ? nullptr : m_progresso;
         PreencherGrid(m_logica.exibicao(), m_grade, Cabecalho::Mantem, m_ambiente.mensagens(), progresso,
                       d.notaProgresso);
+        // A column is never narrower than its set width, and widens to show
+        // its longest value within reason.
+        for (int c = 0; c < d.grade.size() && c < m_grade->columnCount(); ++c) {
+            if (m_grade->isColumnHidden(c))
+                continue;
+            const int minima = larguraMinima(c);
+            m_grade->setColumnWidth(c,
+                                    std::clamp(static_cast<QAbstractItemView*>(m_grade)->sizeHintForColumn(c),
+                                               minima, std::max(minima, 360)));
+        }
         for (int l = 0; l < m_grade->rowCount(); ++l) {
             if (QTableWidgetItem* item = m_grade->item(l, 0))
                 item->setData(Qt::UserRole, l);

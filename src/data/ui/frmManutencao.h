@@ -3,6 +3,7 @@
 #include "data/Manutencao.h"
 
 #include <QHash>
+#include <QSize>
 #include <QWidget>
 
 class QAction;
@@ -43,6 +44,8 @@ public:
     // The index in the last load of the record shown on grid row `linha`.
     int registroDaLinha(int linha) const;
 
+    QSize sizeHint() const override { return m_tamanho; }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -50,6 +53,7 @@ private:
     void montaFormulario(QWidget* moldura);
     QWidget* criaControle(const CampoManutencao& c, QWidget* pai);
     void montaGrade();
+    int larguraMinima(int coluna) const;
     void recarregaGrade();
     // Shows the logic's state: grid, boxes, buttons and, with `comFoco`, the focus.
     void sincroniza(bool comFoco = true);
@@ -64,6 +68,7 @@ private:
     QHash<QString, QAction*> m_botoes;
     QTableWidget* m_grade = nullptr;
     QLabel* m_rotuloLocal = nullptr;
+    QSize m_tamanho;
     int m_geracaoGrade = -1;
     bool m_sincronizando = false;
     bool m_carregando = false;
