@@ -646,8 +646,8 @@ protected:
 
 TEST_F(ManutencaoMotorTest, AChangedLocalPrefixPricesTheNextCall)
 {
-    const EstadoMotor antes = tarifa(u"33334444"_s, Segunda, u"1000"_s, 60);
-    ASSERT_EQ(antes.TipoChamada, u"1"_s);
+    const ResultadoTarifa antes = tarifa(u"33334444"_s, Segunda, u"1000"_s, 60);
+    ASSERT_EQ(antes.tipo(), u"1"_s);
     ASSERT_EQ(antes.ValorChamada.toString(), u"0.1200"_s);
 
     Manutencao m(ManutencaoReferencia::frmTARESLR(), banco, erros);
@@ -658,8 +658,8 @@ TEST_F(ManutencaoMotorTest, AChangedLocalPrefixPricesTheNextCall)
     ASSERT_TRUE(m.execManutencao(DescricaoManutencao::Altera));
 
     // The same engine, no reload asked for: the next call is a mobile one.
-    const EstadoMotor& depois = tarifa(u"33334444"_s, Segunda, u"1000"_s, 60);
-    EXPECT_EQ(depois.TipoChamada, u"5"_s);
+    const ResultadoTarifa depois = tarifa(u"33334444"_s, Segunda, u"1000"_s, 60);
+    EXPECT_EQ(depois.tipo(), u"5"_s);
     EXPECT_EQ(depois.ValorChamada.toString(), u"0.6000"_s);
     EXPECT_TRUE(mensagens.mostradas.isEmpty());
 }
