@@ -527,7 +527,7 @@ Resultado ManutPrestadora::manutencao(Grade grade, Modo modo, const Caixas& caix
         return r;
     QList<Entrada> valores;
     if (modo == Modo::Exclui) {
-        if (!m_erros.mensagens().perguntaPadraoNao(PerguntaExclusao))
+        if (!m_erros.mensagens().pergunta(PerguntaExclusao))
             return r;
     } else {
         if (!confere(def.campos, caixas, grade, &valores, &r))

@@ -7,7 +7,6 @@
 #include "app/ui/frmSenha.h"
 #include "data/Ambiente.h"
 #include "data/ui/Grade.h"
-#include "tariff/ui/frmPrestadora.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -60,9 +59,6 @@ mdiPrincipal::mdiPrincipal(Ambiente& ambiente, Senha::Custo custo, QWidget* pai)
     registraAcao(Sobre, [this] { sobre(); });
     registraAcao(BtnEmail, [] { QDesktopServices::openUrl(QUrl(Principal::EnderecoContato)); });
     m_internas = {MonSerial, MonVisor, Janelas};
-    registraJanela(Prestadora, [this]() -> QWidget* {
-        return new frmPrestadora(m_ambiente.banco(), m_ambiente.erros(), m_ordem);
-    });
 
     abreColeta();
     aplicaDireitos();

@@ -98,7 +98,7 @@ void frmPrestadora::montaTela()
     auto* barras = new QHBoxLayout;
     QToolBar* manutencao = barra(QStringLiteral("tbrManutencao"), this);
     QAction* alterar = botao(manutencao, QStringLiteral("update"), QStringLiteral("   Alterar  "),
-                             QStringLiteral("Altera Prestadora"), QStringLiteral("update"));
+                             QStringLiteral("Altera Prestadora"), QStringLiteral("pens"));
     connect(alterar, &QAction::triggered, this, &frmPrestadora::alteraPrestadora);
     QToolBar* primeira = barra(QStringLiteral("tbrPrimeira"), this);
     QAction* voltar = botao(primeira, QStringLiteral("back"), QStringLiteral("  Voltar  "),
@@ -297,15 +297,16 @@ QToolBar* frmPrestadora::barraFaixas(Grade grade, const QString& nome)
 {
     QToolBar* b = barra(nome, this);
     using Modo = ManutPrestadora::Modo;
-    const QList<std::tuple<QString, QString, QString, Modo>> botoes{
+    // The same pictures as the other maintenance windows.
+    const QList<std::tuple<QString, QString, QString, QString, Modo>> botoes{
         {QStringLiteral("insert"), QStringLiteral("  Incluir  "), QStringLiteral("Inclui Tarifa"),
-         Modo::Inclui},
+         QStringLiteral("diskette I"), Modo::Inclui},
         {QStringLiteral("update"), QStringLiteral("  Alterar  "), QStringLiteral("Altera Tarifa"),
-         Modo::Altera},
+         QStringLiteral("pens"), Modo::Altera},
         {QStringLiteral("delete"), QStringLiteral("  Excluir   "), QStringLiteral("Exclui Tarifa"),
-         Modo::Exclui}};
-    for (const auto& [chave, texto, dica, modo] : botoes) {
-        QAction* a = botao(b, chave, texto, dica, chave);
+         QStringLiteral("trash can"), Modo::Exclui}};
+    for (const auto& [chave, texto, dica, imagem, modo] : botoes) {
+        QAction* a = botao(b, chave, texto, dica, imagem);
         connect(a, &QAction::triggered, this, [this, grade, modo = modo] { manutencaoFaixa(grade, modo); });
     }
     return b;

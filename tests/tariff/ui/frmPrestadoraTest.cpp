@@ -10,6 +10,7 @@
 #include "data/ui/Grade.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensGravadas.h"
+#include "tariff/ui/JanelasReferencia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -351,6 +352,7 @@ TEST_F(frmPrestadoraMenuTest, OpensFromTheTariffMenuOnTheDemoData)
     ASSERT_TRUE(Demo::carrega(ambiente->banco()).ok());
     usuario(QStringLiteral("ANA"), QStringLiteral("SENHA"), 0);
     mdiPrincipal w(*ambiente, Senha::Custo::minimo());
+    registraJanelasReferencia(w);
     w.show();
     quandoModal([](QWidget* m) {
         auto* caixa = static_cast<frmAbout*>(m);
