@@ -17,7 +17,6 @@ enum class Descarte
     LinhaCurta,        // 29 characters or fewer
     Cabecalho,         // an eliminated text, or the header flag still up
     NumeroImplausivel, // an outgoing number too short for its kind
-    NumeroVazio,       // an outgoing number with no leading digits
     DataInvalida,      // the date fields do not make a date
     HoraInvalida       // the time fields do not make a time of day
 };
