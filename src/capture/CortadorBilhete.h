@@ -15,6 +15,7 @@ enum class Descarte
 {
     Nenhum,            // the line became a call
     LinhaCurta,        // 29 characters or fewer
+    LinhaLonga,        // longer than any column the layout reads
     Cabecalho,         // an eliminated text, or the header flag still up
     NumeroImplausivel, // an outgoing number too short for its kind
     DataInvalida,      // the date fields do not make a date

@@ -18,6 +18,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
       m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio())
 {
     m_recepcao.log = [this](const QByteArray& bloco) { m_log.escreve(bloco); };
+    m_montador.aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
     m_gravador.aoGravar = [this](const ChamadaRegistrada& r) { emit chamadaGravada(r); };
     // Retries of a refused write wait briefly; the tick comes back a second later.
     m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);
