@@ -11,6 +11,7 @@ namespace quelta {
 namespace Entrada {
 inline const QString AbrirColeta = QStringLiteral("mnu_abrir_coleta");
 inline const QString FecharColeta = QStringLiteral("mnu_fechar_coleta");
+inline const QString ReproduzirColeta = QStringLiteral("mnu_reproduzir_coleta");
 inline const QString Impressora = QStringLiteral("mnu_impressora");
 inline const QString Sair = QStringLiteral("mnu_sair");
 inline const QString AbrirPorta = QStringLiteral("mnu_abrir_porta");

@@ -23,12 +23,6 @@ inline constexpr int pixels(int twips)
     return (twips + 7) / 15;
 }
 
-// The log-processing marker that the status bar gesture toggles at the end of
-// panel 2.
-inline const QString MarcadorLog = QStringLiteral(" - Processando Log - Aguarde...");
-QString alternaMarcadorLog(const QString& painel2);
-bool temMarcadorLog(const QString& painel2);
-
 // What the "sair" button does: ask like "&Sair" for a collector whose port
 // opened, otherwise close the capture log and end at once.
 enum class Saida

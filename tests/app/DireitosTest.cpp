@@ -17,14 +17,14 @@ struct CasoDireitos
 // The levels of each entry, written out per level so a wrong bit in the table
 // shows as a named entry.
 const QStringList Nivel0Sem = {
-    FecharColeta,   Impressora, AbrirPorta,         ConfigurarPorta, Internos,          Agenda,
+    FecharColeta,   ReproduzirColeta, Impressora, AbrirPorta,         ConfigurarPorta, Internos,          Agenda,
     Setores,        Linhas,     Usuarios,           Externos,        Prefixos,          Prestadora,
     Taxas,          Monitores,  BancoDados,         Reparar,         Importar,          Backup,
     Recalcular,     GerarArea,  Configuracoes,      ConfPabx,        ConfIdentificador, ConfIntegracao,
     Equipamento,    EquipPabx,  EquipIdentificador, BtnProperties,   BtnAgenda,         BtnCadUsuario,
     BtnCadChamadas, BtnCadSetor};
 const QStringList Nivel1Sem = {
-    FecharColeta,  Impressora,    AbrirPorta,     ConfigurarPorta, Internos,   Agenda,
+    FecharColeta,  ReproduzirColeta, Impressora,    AbrirPorta,     ConfigurarPorta, Internos,   Agenda,
     Setores,       Linhas,        Externos,       Prefixos,        Prestadora, Taxas,
     Monitores,     Configuracoes, ConfIntegracao, Equipamento,     EquipPabx,  EquipIdentificador,
     BtnProperties, BtnAgenda,     BtnCadChamadas, BtnCadSetor};

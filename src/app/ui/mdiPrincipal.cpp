@@ -28,12 +28,10 @@ namespace quelta {
 
 using namespace Entrada;
 
-const QString mdiPrincipal::LegendaColetaAberta = QStringLiteral("ZUMBREL - Quelta/IDC PC - ");
-const QString mdiPrincipal::LegendaColetaFechada = QStringLiteral("ZUMBREL - Quelta/IDC PC -");
 
 mdiPrincipal::mdiPrincipal(Ambiente& ambiente, Senha::Custo custo, QWidget* pai)
     : QMainWindow(pai), m_ambiente(ambiente), m_acesso(ambiente.banco(), custo),
-      m_coleta(ambiente.pastaPrograma()), m_area(new QMdiArea(this))
+      m_coleta(ambiente.pastaPrograma(), ambiente.relogio()), m_area(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("mdiPrincipal"));
     setWindowTitle(Principal::titulo());
@@ -103,6 +101,7 @@ void mdiPrincipal::montaMenus()
     QMenu* arquivo = submenu(barra, QStringLiteral("&Arquivo"), QStringLiteral("mnu_arquivo"));
     item(arquivo, QStringLiteral("&Abrir Arquivo de Coleta..."), AbrirColeta);
     item(arquivo, QStringLiteral("&Fechar Arquivo de Coleta"), FecharColeta);
+    item(arquivo, QStringLiteral("&Reproduzir Arquivo de Coleta..."), ReproduzirColeta)->setCheckable(true);
     arquivo->addSeparator();
     item(arquivo, QStringLiteral("&Configurar Impressora"), Impressora);
     arquivo->addSeparator();
@@ -445,15 +444,13 @@ void mdiPrincipal::closeEvent(QCloseEvent* evento)
 
 void mdiPrincipal::abreColeta()
 {
-    QString erro;
-    if (!m_coleta.abre(&erro)) {
+    if (const QString erro = m_coleta.abre(); !erro.isEmpty()) {
         m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
         return;
     }
     acao(AbrirColeta)->setEnabled(false);
     acao(FecharColeta)->setEnabled(true);
-    m_legendaPainel = LegendaColetaAberta;
-    emit legendaPainelMudou(m_legendaPainel);
+    emit legendaPainelMudou(legendaPainel());
 }
 
 void mdiPrincipal::fechaColeta()
@@ -461,8 +458,7 @@ void mdiPrincipal::fechaColeta()
     m_coleta.fecha();
     acao(AbrirColeta)->setEnabled(true);
     acao(FecharColeta)->setEnabled(false);
-    m_legendaPainel = LegendaColetaFechada;
-    emit legendaPainelMudou(m_legendaPainel);
+    emit legendaPainelMudou(legendaPainel());
 }
 
 // ---- other entries ------------------------------------------------------------------
@@ -537,16 +533,6 @@ void mdiPrincipal::definePainel2(const QString& texto)
     m_paineis[1]->setText(texto);
 }
 
-bool mdiPrincipal::marcadorLog() const
-{
-    return Principal::temMarcadorLog(m_paineis[1]->text());
-}
-
-void mdiPrincipal::alternaMarcadorLog()
-{
-    m_paineis[1]->setText(Principal::alternaMarcadorLog(m_paineis[1]->text()));
-}
-
 void mdiPrincipal::atualizaData()
 {
     m_paineis[2]->setText(m_ambiente.relogio().hoje().toString(QStringLiteral("dd/MM/yyyy")));
@@ -558,7 +544,7 @@ bool mdiPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         const auto* clique = static_cast<QMouseEvent*>(evento);
         const Qt::KeyboardModifiers todas = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         if (clique->button() == Qt::RightButton && (clique->modifiers() & todas) == todas) {
-            alternaMarcadorLog();
+            emit gestoReproducao();
             return true;
         }
     }
