@@ -72,3 +72,34 @@ TEST(Direitos, SoDecideSobreAsEntradasQueOLoginDesabilita)
 
 } // namespace
 } // namespace quelta
+
+#include "app/MenuPrincipal.h"
+
+namespace quelta {
+namespace {
+
+// The menu tree is one table: names unique, every menu declared before what it
+// holds, every protected entry and every menu entry of the rights table in it.
+TEST(MenuPrincipal, TheTreeHoldsEveryEntryOnce)
+{
+    QSet<QString> nomes, menus;
+    for (const MenuPrincipal::Item& i : MenuPrincipal::arvore()) {
+        EXPECT_TRUE(i.pai.isEmpty() || menus.contains(i.pai)) << i.nome.toStdString();
+        if (i.tipo == MenuPrincipal::Tipo::Separador)
+            continue;
+        EXPECT_FALSE(nomes.contains(i.nome)) << i.nome.toStdString();
+        nomes.insert(i.nome);
+        if (i.tipo == MenuPrincipal::Tipo::Menu)
+            menus.insert(i.nome);
+    }
+    for (const QString& p : MenuPrincipal::protegidas())
+        EXPECT_TRUE(nomes.contains(p)) << p.toStdString();
+    for (const QString& c : Direitos::controladas()) {
+        if (c.startsWith(QLatin1String("mnu_"))) {
+            EXPECT_TRUE(nomes.contains(c)) << c.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace quelta

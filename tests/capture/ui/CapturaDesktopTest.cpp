@@ -103,10 +103,10 @@ TEST_F(CapturaDesktopTest, ThePanelFollowsTheMainWindowWidth)
 {
     captura = std::make_unique<CapturaDesktop>(*principal, &settings);
     ASSERT_TRUE(captura->carrega());
-    principal->resize(QueltaIDCMAIN::pixels(15000), 700);
+    principal->resize(pixels(15000), 700);
     QApplication::processEvents();
     EXPECT_TRUE(captura->painel()->layoutGrande());
-    principal->resize(QueltaIDCMAIN::pixels(11000), 700);
+    principal->resize(pixels(11000), 700);
     QApplication::processEvents();
     EXPECT_FALSE(captura->painel()->layoutGrande());
 }
