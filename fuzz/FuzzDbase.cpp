@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 using namespace quelta;
 
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
             return 0;
         f.write(reinterpret_cast<const char*>(dados), qint64(tamanho));
     }
-    for (const char* tipo : {"PABX", "PREST", "HORA", "TAXA", "LOCS", "TLOCAL", "ESLR", "DDI", "CDI", "NOM",
-                             "CHAMADA", "ENTRADA", "SETOR", "RAMAL"})
-        VerificaPacote(arquivo, QString::fromLatin1(tipo), pasta.path());
+    static const char* const tipos[] = {"PABX", "PREST", "HORA",    "TAXA",    "LOCS",  "TLOCAL", "ESLR",
+                                        "DDI",  "CDI",   "NOM",     "CHAMADA", "ENTRADA", "SETOR", "RAMAL"};
+    // One kind per input, chosen by the last byte, so each run opens the file few times.
+    const char* tipo = tipos[tamanho > 0 ? dados[tamanho - 1] % std::size(tipos) : 0];
+    VerificaPacote(arquivo, QString::fromLatin1(tipo), pasta.path());
     TabelaDbase t;
     if (!TabelaDbase::abre(pasta.path(), arquivo, &t)) {
         for (int l = 0; l < t.linhas() && l < 64; ++l)
