@@ -13,9 +13,9 @@ public:
     {
         Nenhum,
         Informacao,
-        Aviso,      // warning triangle
-        Exclamacao, // exclamation mark
-        Erro,       // critical
+        Aviso,       // warning triangle
+        Exclamacao,  // exclamation mark
+        Erro,        // critical
         Pergunta
     };
 

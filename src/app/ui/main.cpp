@@ -2,8 +2,8 @@
 // asks for a user.
 #include "app/Principal.h"
 #include "app/ui/mdiPrincipal.h"
-#include "app/ui/MensagensGui.h"
 #include "capture/ui/CapturaDesktop.h"
+#include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
 #include "registry/ui/frmTARSETOR1.h"
 
