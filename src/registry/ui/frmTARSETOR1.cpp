@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,12 +25,18 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace quelta {
 
@@ -109,14 +117,49 @@ frmTARSETOR1::frmTARSETOR1(Ambiente& ambiente, QWidget* pai)
     setObjectName(QStringLiteral("frmTARSETOR1"));
     setWindowTitle(QStringLiteral("Manutenção de Setores/Ramais"));
     montaTela();
-    resize(qMax(px(Largura), sizeHint().width()), qMax(px(Altura), sizeHint().height()));
     executa([this] { return m_logica.abre(); });
+    // The designed size, or wider when the department names need it (never
+    // wider than the screen).
+    const int arvore = qMax(m_arvore->minimumWidth(), larguraArvore());
+    const int quadros = m_quadros->sizeHint().width();
+    const int margens = sizeHint().width() - m_divisao->sizeHint().width();
+    int largura = qMax(px(Largura), margens + arvore + m_divisao->handleWidth() + quadros);
+    if (const QScreen* tela = screen())
+        largura = qMin(largura, tela->availableGeometry().width() * 9 / 10);
+    m_tamanho = QSize(qMax(largura, minimumSizeHint().width()), qMax(px(Altura), sizeHint().height()));
+    resize(m_tamanho);
+    m_divisao->setSizes({largura - margens - quadros, quadros});
+}
+
+QSize frmTARSETOR1::sizeHint() const
+{
+    // The main window sizes its child windows by their hint.
+    return m_tamanho.isValid() ? m_tamanho : QWidget::sizeHint();
 }
 
 void frmTARSETOR1::registra(mdiPrincipal& principal)
 {
     principal.registraJanela(Entrada::Setores,
                              [&principal]() -> QWidget* { return new frmTARSETOR1(principal.ambiente()); });
+}
+
+int frmTARSETOR1::larguraArvore() const
+{
+    // Measured from the texts: the view has laid out nothing before it is shown.
+    const QFontMetrics medida(m_arvore->font());
+    const ArvoreSetores& a = m_logica.arvore();
+    int maior = 0;
+    for (const QString& chave : a.chavesEmOrdem()) {
+        int nivel = 1;
+        for (QString p = a.pai(chave); !p.isEmpty(); p = a.pai(p))
+            ++nivel;
+        maior = qMax(maior, nivel * m_arvore->indentation() + medida.horizontalAdvance(a.texto(chave)));
+    }
+    const int icone = m_arvore->iconSize().isValid()
+                          ? m_arvore->iconSize().width()
+                          : m_arvore->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    return maior + icone + medida.averageCharWidth() * 3 + m_arvore->verticalScrollBar()->sizeHint().width() +
+           2 * m_arvore->frameWidth();
 }
 
 QLineEdit* frmTARSETOR1::caixa(const QString& nome, int tamanho)
@@ -156,7 +199,8 @@ void frmTARSETOR1::montaTela()
     barras->addStretch();
     raiz->addLayout(barras);
 
-    auto* divisao = new QSplitter(Qt::Horizontal, this);
+    m_divisao = new QSplitter(Qt::Horizontal, this);
+    QSplitter* divisao = m_divisao;
     divisao->setChildrenCollapsible(false);
     m_arvore = new QTreeView;
     m_arvore->setObjectName(QStringLiteral("trvSetores"));
@@ -165,6 +209,11 @@ void frmTARSETOR1::montaTela()
     m_arvore->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_arvore->setSelectionMode(QAbstractItemView::SingleSelection);
     m_arvore->setMinimumWidth(px(4200));
+    // Codes are right-aligned in five characters: a fixed pitch keeps them in a column.
+    m_arvore->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Long names scroll sideways instead of being cut.
+    m_arvore->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_arvore->header()->setStretchLastSection(false);
     auto* visual = new VisualArvore(m_arvore);
     visual->setSourceModel(&m_logica.arvore());
     m_arvore->setModel(visual);
@@ -175,6 +224,9 @@ void frmTARSETOR1::montaTela()
                     return;
                 m_mudouNoClique = true;
                 clicaNo(ArvoreSetores::chave(atual));
+                // The press that moved the current node selects it only after
+                // this: a refused click must take the selection back then.
+                QTimer::singleShot(0, this, &frmTARSETOR1::selecionaNaArvore);
             });
     // A click on the node already selected shows it again (after a change elsewhere).
     connect(m_arvore, &QTreeView::clicked, this, [this](const QModelIndex& indice) {
@@ -193,8 +245,9 @@ void frmTARSETOR1::montaTela()
     m_quadros->addWidget(montaRamal());
     m_quadros->addWidget(montaProcura());
     divisao->addWidget(m_quadros);
-    divisao->setStretchFactor(0, 2);
-    divisao->setStretchFactor(1, 3);
+    // A wider window gives its room to the tree; the boxes keep their size.
+    divisao->setStretchFactor(0, 1);
+    divisao->setStretchFactor(1, 0);
     raiz->addWidget(divisao, 1);
 }
 
@@ -246,15 +299,16 @@ QWidget* frmTARSETOR1::montaSetor()
         LigaFiltraTeclaValor(c.taxa);
         LigaFiltraTeclaValor(c.valorMinimo);
         LigaLimpaNumero(c.duracaoMinima);
-        for (QLineEdit* e : {c.taxa, c.valorMinimo, c.duracaoMinima})
+        for (QLineEdit* e : {c.taxa, c.valorMinimo, c.duracaoMinima}) {
             e->setAlignment(Qt::AlignRight);
+            e->setMaximumWidth(px(1650));
+        }
         grade->addWidget(c.marcada, i + 1, 0);
         grade->addWidget(c.taxa, i + 1, 1);
         grade->addWidget(c.valorMinimo, i + 1, 2);
         grade->addWidget(c.duracaoMinima, i + 1, 3);
     }
-    for (int coluna = 1; coluna <= 3; ++coluna)
-        grade->setColumnStretch(coluna, 1);
+    grade->setColumnStretch(4, 1);
     connect(m_classes[size_t(ClasseSetor::Celular)].marcada, &QCheckBox::toggled, this,
             &frmTARSETOR1::habilitaCelular);
     v->addLayout(grade);
@@ -517,6 +571,11 @@ void frmTARSETOR1::le()
 void frmTARSETOR1::mostra()
 {
     const QScopedValueRollback<bool> guarda(m_sincronizando, true);
+    // The boxes show what is stored: their typing rules (upper case, numbers)
+    // apply to what the user types, not to what is loaded.
+    QList<std::shared_ptr<QSignalBlocker>> bloqueios;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        bloqueios.append(std::make_shared<QSignalBlocker>(e));
     switch (m_logica.quadro()) {
     case SetoresRamais::Quadro::Setor:
         m_quadros->setCurrentWidget(m_fraSetor);
@@ -595,10 +654,15 @@ void frmTARSETOR1::selecionaNaArvore()
     const QModelIndex fonte = m_logica.arvore().indice(m_logica.selecionado());
     auto* visual = static_cast<QIdentityProxyModel*>(m_arvore->model());
     const QModelIndex indice = visual->mapFromSource(fonte);
+    if (!indice.isValid())
+        return;
     const QScopedValueRollback<bool> guarda(m_sincronizando, true);
-    if (indice.isValid() && m_arvore->currentIndex() != indice) {
+    QItemSelectionModel* selecao = m_arvore->selectionModel();
+    if (m_arvore->currentIndex() != indice) {
         m_arvore->setCurrentIndex(indice);
         m_arvore->scrollTo(indice);
+    } else if (selecao->selectedIndexes() != QModelIndexList{indice}) {
+        selecao->select(indice, QItemSelectionModel::ClearAndSelect);
     }
 }
 

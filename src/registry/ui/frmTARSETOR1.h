@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class QTreeView;
@@ -53,6 +54,8 @@ public:
     void pesquisa();
     void escondePesquisa();
 
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
@@ -63,6 +66,8 @@ private:
     QWidget* montaRamal();
     QWidget* montaProcura();
     QLineEdit* caixa(const QString& nome, int tamanho);
+    // What the tree needs to show every node without scrolling sideways.
+    int larguraArvore() const;
 
     // Boxes -> logic, the action, then logic -> boxes and tree.
     void executa(const std::function<SetoresRamais::Retorno()>& acao);
@@ -78,11 +83,13 @@ private:
     bool m_sincronizando = false;
     bool m_mudouNoClique = false;
     bool m_posicionada = false;
+    QSize m_tamanho;
 
     QTreeView* m_arvore = nullptr;
     QToolBar* m_tbrPrimeira = nullptr;
     QToolBar* m_tbrManutencao = nullptr;
     QToolBar* m_tbrPesquisa = nullptr;
+    QSplitter* m_divisao = nullptr;
     QStackedWidget* m_quadros = nullptr;
     QGroupBox* m_fraSetor = nullptr;
     QGroupBox* m_fraRamal = nullptr;

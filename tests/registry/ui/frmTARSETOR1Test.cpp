@@ -158,7 +158,11 @@ TEST_F(frmTARSETOR1Test, MouseClicksBringTheFrameOfTheNode)
     clica(*j, QStringLiteral("R4"));
     ASSERT_EQ(mensagens.mostradas.size(), 1);
     EXPECT_EQ(mensagens.ultima().texto, QStringLiteral("Este Setor não permite inclusões"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(atual(*j), QStringLiteral("DR1201"));
+    const QModelIndexList marcados = t->selectionModel()->selectedIndexes();
+    ASSERT_EQ(marcados.size(), 1);
+    EXPECT_EQ(ArvoreSetores::chave(marcados.first()), QStringLiteral("DR1201"));
     EXPECT_EQ(filho<QLineEdit>(j.get(), "txtNomeramal")->text(), QStringLiteral("CAIO C"));
 
     // Its department: every box locked.
