@@ -336,10 +336,10 @@ SetoresRamais::Retorno SetoresRamais::exclui()
         return {Foco::Arvore, false};
     }
     Mensagens& m = m_erros.mensagens();
-    if (!m.perguntaPadraoNao(QStringLiteral("Deseja realmente excluir ?")))
+    if (!m.pergunta(QStringLiteral("Deseja realmente excluir ?")))
         return {Foco::Arvore, false};
     if (setor &&
-        !m.perguntaPadraoNao(QStringLiteral("Todos os Ramais deste Setor serão excluido. Confirma ?")))
+        !m.pergunta(QStringLiteral("Todos os Ramais deste Setor serão excluido. Confirma ?")))
         return {Foco::Arvore, false};
     return setor ? gravaSetor(3) : gravaRamal(3);
 }

@@ -428,8 +428,6 @@ TEST_F(SetoresRamaisTest, DepartmentDeleteAsksTwiceThenTakesItsExtensionsWithIt)
     EXPECT_EQ(mensagens.perguntas.at(0).texto, QStringLiteral("Deseja realmente excluir ?"));
     EXPECT_EQ(mensagens.perguntas.at(1).texto,
               QStringLiteral("Todos os Ramais deste Setor serão excluido. Confirma ?"));
-    EXPECT_TRUE(mensagens.perguntas.at(0).padraoNao);
-    EXPECT_TRUE(mensagens.perguntas.at(1).padraoNao);
 
     mensagens.respostas = {true, true};
     logica.exclui();
@@ -575,7 +573,6 @@ TEST_F(SetoresRamaisTest, ExtensionDeleteAsksOnceAndSelectsItsDepartment)
     logica.exclui();
     ASSERT_EQ(mensagens.perguntas.size(), 1);
     EXPECT_EQ(mensagens.perguntas.at(0).texto, QStringLiteral("Deseja realmente excluir ?"));
-    EXPECT_TRUE(mensagens.perguntas.at(0).padraoNao);
     EXPECT_TRUE(linha("SELECT * FROM tarrams WHERE RAMAL = ?", 1002).vazio());
     EXPECT_EQ(logica.arvore().filhos(QStringLiteral("S10")), lista({"R1", "DR1001"}));
     EXPECT_EQ(logica.selecionado(), QStringLiteral("S10"));

@@ -17,7 +17,6 @@ public:
         QString texto;
         Icone icone = Icone::Nenhum;
         QString titulo;
-        bool padraoNao = false; // a question whose default answer is "no"
     };
 
     void mostra(const QString& texto, Icone icone, const QString& titulo = QString()) override
@@ -32,13 +31,6 @@ public:
         if (respostas.isEmpty())
             return respostaPadrao;
         return respostas.takeFirst();
-    }
-
-    bool perguntaPadraoNao(const QString& texto, const QString& titulo = QString()) override
-    {
-        const bool resposta = pergunta(texto, titulo);
-        perguntas.last().padraoNao = true;
-        return resposta;
     }
 
     void ocupado(bool ligado) override

@@ -48,24 +48,13 @@ void MensagensGui::mostra(const QString& texto, Icone icone, const QString& titu
 
 bool MensagensGui::pergunta(const QString& texto, const QString& titulo)
 {
-    return perguntaSimNao(texto, titulo, false);
-}
-
-bool MensagensGui::perguntaPadraoNao(const QString& texto, const QString& titulo)
-{
-    return perguntaSimNao(texto, titulo, true);
-}
-
-bool MensagensGui::perguntaSimNao(const QString& texto, const QString& titulo, bool padraoNao)
-{
     const bool estavaOcupado = m_ocupado;
     ocupado(false);
     QMessageBox caixa(QMessageBox::Question, titulo.isEmpty() ? tituloPadrao() : titulo, texto,
                       QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* botaoSim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    QPushButton* botaoNao = caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
-    if (padraoNao)
-        caixa.setDefaultButton(botaoNao);
+    // Enter must never confirm by accident: the questions guard deletions.
+    caixa.setDefaultButton(caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole));
     caixa.exec();
     const bool sim = caixa.clickedButton() == botaoSim;
     ocupado(estavaOcupado);

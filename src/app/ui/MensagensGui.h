@@ -16,15 +16,12 @@ public:
 
     void mostra(const QString& texto, Icone icone, const QString& titulo = QString()) override;
     bool pergunta(const QString& texto, const QString& titulo = QString()) override;
-    bool perguntaPadraoNao(const QString& texto, const QString& titulo = QString()) override;
     // Hourglass pointer; nested calls collapse into one.
     void ocupado(bool ligado) override;
 
     static QString tituloPadrao() { return QStringLiteral("Quelta"); }
 
 private:
-    bool perguntaSimNao(const QString& texto, const QString& titulo, bool padraoNao);
-
     bool m_ocupado = false;
 };
 

@@ -5,7 +5,8 @@
 #include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
-#include "registry/ui/frmTARSETOR1.h"
+#include "registry/ui/JanelasCadastro.h"
+#include "tariff/ui/JanelasReferencia.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
 
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
-    quelta::frmTARSETOR1::registra(principal);
+    quelta::registraJanelasReferencia(principal);
+    quelta::registraJanelasCadastro(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.

@@ -1,7 +1,5 @@
 #include "registry/ui/frmTARSETOR1.h"
 
-#include "app/Direitos.h"
-#include "app/ui/mdiPrincipal.h"
 #include "data/Ambiente.h"
 #include "data/ui/Edicao.h"
 
@@ -135,12 +133,6 @@ QSize frmTARSETOR1::sizeHint() const
 {
     // The main window sizes its child windows by their hint.
     return m_tamanho.isValid() ? m_tamanho : QWidget::sizeHint();
-}
-
-void frmTARSETOR1::registra(mdiPrincipal& principal)
-{
-    principal.registraJanela(Entrada::Setores,
-                             [&principal]() -> QWidget* { return new frmTARSETOR1(principal.ambiente()); });
 }
 
 int frmTARSETOR1::larguraArvore() const

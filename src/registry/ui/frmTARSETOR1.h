@@ -22,7 +22,6 @@ class QTreeView;
 namespace quelta {
 
 class Ambiente;
-class mdiPrincipal;
 
 // "Manutenção de Setores/Ramais": the organisation as a tree on the left, the
 // frame of the selected department or extension (or the search) on the
@@ -33,9 +32,6 @@ class frmTARSETOR1 : public QWidget
     Q_OBJECT
 public:
     explicit frmTARSETOR1(Ambiente& ambiente, QWidget* pai = nullptr);
-
-    // Hooks the window to "&Setores/Ramais" and the tool bar key "cadsetor".
-    static void registra(mdiPrincipal& principal);
 
     SetoresRamais& logica() { return m_logica; }
     QTreeView* trvSetores() const { return m_arvore; }

@@ -3,6 +3,7 @@
 #include "app/Direitos.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/mdiPrincipal.h"
+#include "registry/ui/JanelasCadastro.h"
 #include "registry/ui/frmTARSETOR1.h"
 
 #include <QAction>
@@ -87,7 +88,7 @@ TEST_F(frmTARSETOR1Test, OpensOnceFromTheMenuAndTheToolbarButton)
     usuario(QStringLiteral("ANA"), QStringLiteral("SOL"), 1);
     mdiPrincipal w(*ambiente, Senha::Custo::minimo());
     w.show();
-    frmTARSETOR1::registra(w);
+    registraJanelasCadastro(w);
     quandoModal([](QWidget* m) {
         auto* caixa = static_cast<frmAbout*>(m);
         caixa->txtUsuario()->setText(QStringLiteral("ANA"));
