@@ -70,6 +70,11 @@ std::optional<QString> HoraLimite(const QString& texto)
     const int minuto = t.right(2).toInt();
     if (minuto > 59 || hora > 24 || (hora == 24 && minuto > 0))
         return std::nullopt;
+    // The engine reads 24 or less as a whole hour: "0020" would price as
+    // 20:00. Times from 00:01 to 00:24 have no stored form, so they are refused.
+    const int valor = t.toInt();
+    if (valor >= 1 && valor <= 24)
+        return std::nullopt;
     return t;
 }
 

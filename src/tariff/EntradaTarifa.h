@@ -27,8 +27,8 @@ QString TextoDinheiro(const QVariant& valor);
 // The value bound for a price column: its exact decimal text.
 QVariant DinheiroParaBanco(Money valor);
 
-// A band limit of tarlocal or tarhora. The engine compares these with the
-// call's HHMM time as text, so they are stored as four digits: "8" and "08"
+// A band limit of tarlocal or tarhora. The engine reads these as HHMM, so
+// they are stored as four digits: "8" and "08"
 // are 08:00 (a whole hour), "800" is 08:00, "0830" 08:30. Anything that is
 // not a time of day (letters, minute 60, hour 24) gives no value.
 std::optional<QString> HoraFaixa(const QString& texto);
@@ -36,7 +36,8 @@ std::optional<QString> HoraFaixa(const QString& texto);
 // A limit of normal hours (P_HORARIOI/F) or of an international discount
 // window (DDI_IDESC/FDESC): a whole hour "0" to "24", or a time HMM/HHMM up
 // to "2400". Stored as typed (trimmed): the engine reads a whole hour and an
-// HHMM time alike.
+// HHMM time alike. A time from 00:01 to 00:24 typed as HHMM ("0020") is
+// refused: the engine would take it for a whole hour.
 std::optional<QString> HoraLimite(const QString& texto);
 
 // A whole number typed into a numeric box (pulse length, group): digits only.

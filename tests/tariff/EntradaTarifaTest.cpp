@@ -76,9 +76,11 @@ TEST(EntradaTarifa, HourLimitsAreKeptAsTyped)
         const char* texto;
         const char* guardado; // null when refused
     } casos[] = {
+        // "0020" is refused: the engine would read it as 20:00.
         {"20", "20"},     {"6", "6"},        {"0", "0"},        {"24", "24"},     {"2000", "2000"},
         {"0600", "0600"}, {"800", "800"},    {"2359", "2359"},  {"2400", "2400"}, {" 08 ", "08"},
         {"25", nullptr},  {"2401", nullptr}, {"1260", nullptr}, {"", nullptr},    {"20h", nullptr},
+        {"0000", "0000"}, {"0025", "0025"},  {"0020", nullptr}, {"024", nullptr}, {"0001", nullptr},
     };
     for (const Caso& c : casos) {
         const auto h = HoraLimite(QString::fromUtf8(c.texto));
