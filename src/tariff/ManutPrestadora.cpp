@@ -15,6 +15,7 @@ const QString SemRegistro = QStringLiteral("O registro não mais existe. Verifiq
 const QString GradeVazia = QStringLiteral("Não há registro(s) para esta pesquisa.");
 const QString ErroBanda = QStringLiteral("Erro ao atualizar dados de tarifa Local");
 const QString PerguntaExclusao = QStringLiteral("Deseja excluir o registro ?");
+const QString FaixaInvertida = QStringLiteral("A Hora Final deve ser igual ou posterior à Hora Inicial.");
 
 QString texto(const QVariant& v)
 {
@@ -52,7 +53,7 @@ std::optional<QVariant> valorDaCaixa(const Campo& c, const QString& bruto, Grade
             return std::nullopt;
         switch (c.tipo) {
         case Tipo::Dinheiro:
-        case Tipo::Decimal:
+        case Tipo::Percentual:
             return DinheiroParaBanco(Money());
         case Tipo::Codigo:
         case Tipo::Inteiro:
@@ -65,8 +66,12 @@ std::optional<QVariant> valorDaCaixa(const Campo& c, const QString& bruto, Grade
     case Tipo::Texto:
         return QVariant(t);
     case Tipo::Dinheiro:
-    case Tipo::Decimal:
         if (const auto m = DinheiroDigitado(t))
+            return DinheiroParaBanco(*m);
+        return std::nullopt;
+    case Tipo::Percentual:
+        // Above 100 % the engine would price the call below zero.
+        if (const auto m = DinheiroDigitado(t); m && *m <= Money::fromInt(100))
             return DinheiroParaBanco(*m);
         return std::nullopt;
     case Tipo::Inteiro:
@@ -115,7 +120,7 @@ QString textoDaCaixa(const Campo& c, const QVariant& v, Grade grade)
     switch (c.tipo) {
     case Tipo::Dinheiro:
         return v.isNull() ? QString() : TextoDinheiro(v);
-    case Tipo::Decimal:
+    case Tipo::Percentual:
         return v.isNull() ? QString() : textoDecimal(v);
     case Tipo::Codigo:
         // A stored 0 is no area code.
@@ -467,6 +472,25 @@ bool ManutPrestadora::confere(const QList<Campo>& campos, const Caixas& caixas, 
     return true;
 }
 
+bool ManutPrestadora::faixaEmOrdem(const QList<Campo>& campos, const QList<Entrada>& valores,
+                                   Resultado* resultado) const
+{
+    // A band lies within one day: one whose end comes before its
+    // start would match no call. Band limits are stored as HHMM, so the texts compare.
+    QStringList limites;
+    QString caixaFim;
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos.at(i).tipo == Tipo::HoraFaixa) {
+            limites << valores.at(i).valor.toString();
+            caixaFim = campos.at(i).caixa;
+        }
+    if (limites.size() != 2 || limites.at(0) <= limites.at(1))
+        return true;
+    m_erros.mensagens().mostra(FaixaInvertida, Mensagens::Icone::Aviso);
+    resultado->foco = caixaFim;
+    return false;
+}
+
 void ManutPrestadora::falhaGravacao(const QString& rotina, const QString& aviso, const ErroBanco& erro)
 {
     // One box for the user; the database's reason goes to the program log.
@@ -531,6 +555,8 @@ Resultado ManutPrestadora::manutencao(Grade grade, Modo modo, const Caixas& caix
             return r;
     } else {
         if (!confere(def.campos, caixas, grade, &valores, &r))
+            return r;
+        if (!faixaEmOrdem(def.campos, valores, &r))
             return r;
         if (!def.colunaPrestadora.isEmpty())
             valores.append({def.colunaPrestadora, m_codigo});

@@ -139,6 +139,8 @@ private:
     // The boxes of a frame, checked in order; false after a warning.
     bool confere(const QList<Campo>& campos, const Caixas& caixas, Grade grade, QList<Entrada>* saida,
                  Resultado* resultado) const;
+    // Start and end of a time band in that order; false after a warning.
+    bool faixaEmOrdem(const QList<Campo>& campos, const QList<Entrada>& valores, Resultado* resultado) const;
     ErroBanco executaBanda(const DefinicaoGrade& def, Modo modo, const QList<Entrada>& valores, bool* sumiu);
     void falhaGravacao(const QString& rotina, const QString& aviso, const ErroBanco& erro);
 

@@ -41,7 +41,7 @@ enum class Tipo
 {
     Texto,        // trimmed text
     Dinheiro,     // exact price, decimal comma
-    Decimal,      // a percentage, decimal comma (empty is 0)
+    Percentual,   // 0 to 100, decimal comma (empty is 0)
     Inteiro,      // whole number
     Codigo,       // area code: whole number, empty or not a number stores 0
     HoraLimite,   // whole hour or HHMM, stored as typed

@@ -863,6 +863,84 @@ TEST_F(ManutPrestadoraTest, UpdateOrDeleteWithNoRowClicked)
     EXPECT_EQ(linhaDaGrade(Grade::DDD, {"0", "0800", "1759", "NORMAL"}), -1);
 }
 
+// A band that ends before it starts would price no call, and a discount
+// above 100 % would price one below zero: both are refused, on insert and
+// on update, before anything is written.
+TEST_F(ManutPrestadoraTest, InvertedBandAndDiscountAbove100AreRefused)
+{
+    const QString Invertida = QStringLiteral("A Hora Final deve ser igual ou posterior à Hora Inicial.");
+    const QString Desconto = QStringLiteral("Favor informar o Desconto, de 0 a 100.");
+    struct Caso
+    {
+        int codigo;
+        Servico servico;
+        Grade grade;
+        std::initializer_list<const char*> linha; // the row clicked before changing it
+        std::initializer_list<std::pair<const char*, const char*>> digitado;
+        const char* foco;
+        const QString& aviso;
+    } casos[] = {
+        {15,
+         Servico::Local,
+         Grade::Locais,
+         {"0", "0000", "2359", "240", "1"},
+         {{"txtHrIniLocais", "21"}, {"txtHrFimLocais", "0659"}},
+         "txtHrFimLocais",
+         Invertida},
+        {15,
+         Servico::Celular,
+         Grade::Celular,
+         {"0", "0000", "2359", "6", "0.0000", "2"},
+         {{"txtHrIniCel", "22"}, {"txtHrFimCel", "0600"}},
+         "txtHrFimCel",
+         Invertida},
+        {15,
+         Servico::Celular,
+         Grade::Celular,
+         {"0", "0000", "2359", "6", "0.0000", "2"},
+         {{"txtDescCel", "100,01"}},
+         "txtDescCel",
+         Desconto},
+        {21,
+         Servico::DDD,
+         Grade::DDD,
+         {"0", "0800", "1959", "NORMAL"},
+         {{"txtHrFimDDD", "0759"}},
+         "txtHrFimDDD",
+         Invertida},
+    };
+    const QStringList locais = tabela(QStringLiteral("tarlocal"));
+    const QStringList horas = tabela(QStringLiteral("tarhora"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.foco);
+        logica->clicaNo(chave(c.codigo, c.servico));
+        const int linha = linhaDaGrade(c.grade, c.linha);
+        ASSERT_GE(linha, 0);
+        Caixas caixas = logica->clicaLinha(c.grade, linha);
+        for (const auto& [caixa, texto] : c.digitado)
+            caixas[QString::fromLatin1(caixa)] = QString::fromUtf8(texto);
+        for (Modo modo : {Modo::Inclui, Modo::Altera}) {
+            mensagens.limpa();
+            const Resultado r = logica->manutencao(c.grade, modo, caixas);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.foco, QString::fromLatin1(c.foco));
+            EXPECT_EQ(mensagens.ultima().texto, c.aviso);
+            EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Aviso);
+        }
+    }
+    EXPECT_EQ(tabela(QStringLiteral("tarlocal")), locais);
+    EXPECT_EQ(tabela(QStringLiteral("tarhora")), horas);
+
+    // A one-minute band and a whole discount are fine.
+    logica->clicaNo(chave(15, Servico::Celular));
+    Caixas caixas = logica->clicaLinha(
+        Grade::Celular, linhaDaGrade(Grade::Celular, {"0", "0000", "2359", "6", "0.0000", "2"}));
+    caixas[QStringLiteral("txtHrFimCel")] = QStringLiteral("0000");
+    caixas[QStringLiteral("txtDescCel")] = QStringLiteral("100");
+    ASSERT_TRUE(logica->manutencao(Grade::Celular, Modo::Altera, caixas).ok);
+    EXPECT_GE(linhaDaGrade(Grade::Celular, {"0", "0000", "0000", "6", "100.0000", "2"}), 0);
+}
+
 // ---- what the engine prices with ------------------------------------------------------
 
 TEST_F(ManutPrestadoraTest, EngineSeesAStepPriceChangedHere)
