@@ -5,6 +5,8 @@
 #include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
+#include "data/ui/Grade.h"
+#include "tariff/ui/frmGerArea.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +56,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A new installation builds its area's prefixes before anything prices a call.
+    if (empresa.existe && !quelta::AreaGerada(empresa.numl)) {
+        quelta::OrdemGrade ordem;
+        quelta::frmGerArea gerador(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ordem,
+                                   quelta::frmGerArea::Modo::Inicio);
+        if (gerador.exec() != QDialog::Accepted)
+            return 0;
+        if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
+            ambiente.TrataErro(QStringLiteral("modPublic - Main"), e);
+            return 1;
+        }
+    }
+
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
@@ -64,6 +79,12 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::RegistraGerArea(principal, [&] {
+        quelta::DadosEmpresa dados;
+        if (quelta::LeEmpresa(ambiente.banco(), &dados).ok())
+            principal.defineEmpresa(dados);
+        captura.sessao().recarregaLayout();
+    });
     captura.carrega();
     if (!principal.login(semFigura))
         return 0;
