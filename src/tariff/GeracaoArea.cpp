@@ -5,12 +5,11 @@
 #include "data/Mensagens.h"
 #include "data/TrataErro.h"
 #include "data/VerificaPacote.h"
+#include "tariff/InsercaoLote.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <vector>
 
@@ -199,33 +198,23 @@ ErroBanco GeraArea(Banco& banco, const QString& pastaPrograma, const AreaEscolhi
     for (PrefixoNacional& p : prefixos)
         if (p.chave.size() == 3 && p.chave.endsWith(QLatin1Char('9')))
             p.degrau = p.uf == uf ? 5 : 6;
-    ErroBanco erro;
-    QSqlQuery* insere = banco.preparada(
-        QStringLiteral("INSERT INTO tarlocs (CHAVE, DEGRAU, NUML, AREA) VALUES (?, ?, ?, ?)"), &erro);
-    if (!insere)
-        return erro;
-    for (const PrefixoNacional& p : prefixos) {
-        insere->addBindValue(p.chave);
-        insere->addBindValue(p.degrau);
-        insere->addBindValue(p.numl);
-        insere->addBindValue(p.area);
-        if (!insere->exec()) {
-            const ErroBanco e = ErroBanco::de(insere->lastError());
-            insere->finish();
+    InsercaoEmLote nacionais(
+        banco, QStringLiteral("tarlocs"),
+        {QStringLiteral("CHAVE"), QStringLiteral("DEGRAU"), QStringLiteral("NUML"), QStringLiteral("AREA")});
+    for (const PrefixoNacional& p : prefixos)
+        if (ErroBanco e = nacionais.acrescenta({p.chave, p.degrau, p.numl, p.area}, nacionais.gravadas()))
             return e;
-        }
-        ++r.prefixosNacionais;
-    }
-    insere->finish();
+    if (ErroBanco e = nacionais.conclui())
+        return e;
+    r.prefixosNacionais = nacionais.gravadas();
     passo(4);
 
     // 5. The local prefixes: the home area's national prefixes without the
     // area code. 9 is the mobile class 5, 8 and 7 their own classes; the
     // exchanges of the company's locality are class 1, the rest of the area 4.
-    insere = banco.preparada(
-        QStringLiteral("INSERT INTO tareslr (ESTACAO, NUML, TIPO, DDD_E) VALUES (?, ?, ?, 0)"), &erro);
-    if (!insere)
-        return erro;
+    InsercaoEmLote locais(
+        banco, QStringLiteral("tareslr"),
+        {QStringLiteral("ESTACAO"), QStringLiteral("NUML"), QStringLiteral("TIPO"), QStringLiteral("DDD_E")});
     for (const PrefixoNacional& p : prefixos) {
         if (p.chave.size() <= 2 || p.chave.left(2) != ddd)
             continue;
@@ -238,17 +227,12 @@ ErroBanco GeraArea(Banco& banco, const QString& pastaPrograma, const AreaEscolhi
         else
             tipo = !p.numl.isNull() && p.numl.toInt() == escolha.numl ? QStringLiteral("1")
                                                                       : QStringLiteral("4");
-        insere->addBindValue(estacao.toLongLong());
-        insere->addBindValue(p.numl);
-        insere->addBindValue(tipo);
-        if (!insere->exec()) {
-            const ErroBanco e = ErroBanco::de(insere->lastError());
-            insere->finish();
+        if (ErroBanco e = locais.acrescenta({estacao.toLongLong(), p.numl, tipo, 0}, locais.gravadas()))
             return e;
-        }
-        ++r.prefixosLocais;
     }
-    insere->finish();
+    if (ErroBanco e = locais.conclui())
+        return e;
+    r.prefixosLocais = locais.gravadas();
     passo(5);
 
     // 6. Special numbers are dialled from the company's own locality.

@@ -4,13 +4,12 @@
 #include "data/Dbase.h"
 #include "data/TrataErro.h"
 #include "data/VerificaPacote.h"
+#include "tariff/InsercaoLote.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace quelta {
 
@@ -361,34 +360,33 @@ ResultadoPacote PacotesReferencia::carregaTabela(const DefinicaoPacote& def, con
             transacao.desfaz();
             return falha(e);
         }
-    ErroBanco erroPreparo;
-    QSqlQuery* insere = m_banco.preparada(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(def.tabela, def.colunas.join(QStringLiteral(", ")),
-                 QStringList(def.colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-        &erroPreparo);
-    if (!insere) {
-        transacao.desfaz();
-        return falha(erroPreparo);
-    }
-    for (int n = 0; n < linhas.size(); ++n) {
+    InsercaoEmLote insercao(m_banco, def.tabela, def.colunas);
+    ErroBanco recusa;
+    for (int n = 0; n < linhas.size() && recusa.ok(); ++n) {
+        QVariantList valores;
+        valores.reserve(indices.size());
         for (int i : indices)
-            insere->addBindValue(t.valor(linhas.at(n), i));
-        if (!insere->exec()) {
-            const ErroBanco e = ErroBanco::de(insere->lastError());
-            insere->finish();
-            transacao.desfaz();
-            erros.mensagens().mostra(def.textoFalha, Mensagens::Icone::Aviso);
-            erros.GravaLog(QStringLiteral("%1: linha %2 do pacote %3 recusada: %4")
-                               .arg(rotulo)
-                               .arg(linhas.at(n) + 1)
-                               .arg(QFileInfo(caminho).fileName(), e.descricao));
-            r.situacao = ResultadoPacote::Situacao::Falhou;
-            r.motivo = QStringLiteral("linha %1 recusada: %2").arg(linhas.at(n) + 1).arg(e.descricao);
-            return r;
-        }
+            valores << t.valor(linhas.at(n), i);
+        recusa = insercao.acrescenta(valores, linhas.at(n) + 1);
     }
-    insere->finish();
+    if (recusa.ok())
+        recusa = insercao.conclui();
+    if (recusa && insercao.linhaRecusada() < 0) {
+        transacao.desfaz();
+        return falha(recusa);
+    }
+    if (recusa) {
+        transacao.desfaz();
+        erros.mensagens().mostra(def.textoFalha, Mensagens::Icone::Aviso);
+        erros.GravaLog(QStringLiteral("%1: linha %2 do pacote %3 recusada: %4")
+                           .arg(rotulo)
+                           .arg(insercao.linhaRecusada())
+                           .arg(QFileInfo(caminho).fileName(), recusa.descricao));
+        r.situacao = ResultadoPacote::Situacao::Falhou;
+        r.motivo =
+            QStringLiteral("linha %1 recusada: %2").arg(insercao.linhaRecusada()).arg(recusa.descricao);
+        return r;
+    }
     if (ErroBanco e = transacao.confirma())
         return falha(e);
     r.situacao = ResultadoPacote::Situacao::Carregado;

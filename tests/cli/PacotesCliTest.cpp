@@ -1,6 +1,7 @@
 #include "data/Ambiente.h"
 #include "data/Dbase.h"
 #include "support/MensagensGravadas.h"
+#include "support/ParPty.h"
 #include "tariff/PacotesTeste.h"
 
 #include <QFile>
@@ -170,6 +171,38 @@ TEST(PastaNova, APlainFolderCanGenerateItsArea)
     ASSERT_TRUE(
         a.banco().escalar(QStringLiteral("SELECT COUNT(*) FROM tareslr WHERE TIPO = '1'"), {}, &v).ok());
     EXPECT_EQ(v.toInt(), 8);
+}
+
+TEST_F(PacotesCliTest, TheCollectorLoadsPackagesAndSaysSoOnStandardError)
+{
+    teste::ParPty pty;
+    ASSERT_TRUE(pty.pronto());
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("XDG_CONFIG_HOME"), raiz.filePath(QStringLiteral("config")));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral(QUELTA_CLI_PATH), {QStringLiteral("collect"), QStringLiteral("--home"), home(),
+                                              QStringLiteral("--port"), pty.porta()});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray erros;
+    auto espera = [&](const char* texto) {
+        return teste::ParPty::espera(
+            [&] {
+                erros += p.readAllStandardError();
+                return erros.contains(texto);
+            },
+            15000);
+    };
+    ASSERT_TRUE(espera("Aberta")) << erros.constData();
+    escreve(QStringLiteral("TARTAXAS.dbf"),
+            "TX_DEGRAU:N3 TX_FATOR:N10.4 TX_FATOUT:N10.4 TX_MINUTOS:N10.4 TX_ACRESC:N10.4 TX_TAXA:C10",
+            {{7, 1.5, 2.0, 0, 0, QStringLiteral("NORMAL")}});
+    EXPECT_TRUE(espera("pacote TARTAXAS.dbf: carregado, 1 linha")) << erros.constData();
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << erros.constData();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM tartaxas WHERE TX_DEGRAU = 7")).toInt(), 1);
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/TARTAXAS.dbf")));
 }
 
 } // namespace
