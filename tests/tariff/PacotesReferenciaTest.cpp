@@ -319,6 +319,38 @@ INSTANTIATE_TEST_SUITE_P(
             "Erro ao atualizar dados da Prestadora.",
             2}));
 
+// Big packages go in through several statements: every row must arrive, and
+// a refused row deep inside still has its own line number.
+TEST_F(PacotesReferenciaTest, ALargePackageArrivesWholeOrNamesTheRefusedLine)
+{
+    const QList<CampoDbase> campos =
+        colunasDbase("NUML:N5 NOME:C40 UF:C2 LATITUDE:C10 LONGITUDE:C10 HEMISFERIO:C1 CAPITAL:C1 REGIAO:C1");
+    for (const int repetida : {0, 77, 121}) {
+        sql(QStringLiteral("DELETE FROM tarnoml"));
+        sql(QStringLiteral("INSERT INTO tarnoml (NUML, NOME) VALUES (9999, 'VELHA')"));
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= 121; ++i)
+            linhas << QVariantList{i == repetida ? 5 : i, QStringLiteral("CIDADE %1").arg(i),
+                                   QStringLiteral("SP")};
+        escreve(QStringLiteral("tarnoml.DBF"), campos, linhas);
+        const QList<ResultadoPacote> r = duasVezes();
+        ASSERT_EQ(r.size(), 1);
+        if (repetida == 0) {
+            EXPECT_EQ(r.first().situacao, Situacao::Carregado);
+            EXPECT_EQ(conta(QStringLiteral("tarnoml")), 121);
+            QVariant nome;
+            ASSERT_TRUE(
+                banco.escalar(QStringLiteral("SELECT NOME FROM tarnoml WHERE NUML = 121"), {}, &nome).ok());
+            EXPECT_EQ(nome.toString(), QStringLiteral("CIDADE 121"));
+        } else {
+            EXPECT_EQ(r.first().situacao, Situacao::Falhou) << repetida;
+            EXPECT_TRUE(r.first().motivo.startsWith(QStringLiteral("linha %1 recusada").arg(repetida)))
+                << r.first().motivo.toStdString();
+            EXPECT_EQ(conta(QStringLiteral("tarnoml")), 1);
+        }
+    }
+}
+
 TEST_F(PacotesReferenciaTest, APackageWithoutAColumnItsLoaderCopiesIsPutAsideUntouched)
 {
     duasPrestadorasAntigas();
