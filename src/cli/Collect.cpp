@@ -69,6 +69,8 @@ int collect(const QStringList& argumentos)
     captura.pacotes().aoConcluir = [](const ResultadoPacote& r) {
         QTextStream(stderr) << "pacote " << r.descricao() << "\n";
     };
+    // Whoever runs the collector reads the station's database anyway: full lines.
+    captura.painel().defineVisualiza(true);
     QObject::connect(&captura.painel(), &captura::PainelLigacoes::linhaAcrescentada,
                      [](captura::ListaPainel lista, const QString& linha) {
                          QTextStream(stderr)

@@ -216,9 +216,9 @@ TEST_F(GeracaoAreaTest, LocalCallsArePricedWithTheGeneratedPrefixes)
         {"88881234", 10, "8", "1.0000", 100},
     };
     for (const Caso& c : casos) {
-        const EstadoMotor& e =
+        const ResultadoTarifa e =
             tarifa(QString::fromLatin1(c.numero), Segunda, QStringLiteral("1000"), c.segundos);
-        EXPECT_EQ(e.TipoChamada, QString::fromLatin1(c.tipo)) << c.numero;
+        EXPECT_EQ(e.tipo(), QString::fromLatin1(c.tipo)) << c.numero;
         EXPECT_EQ(e.ValorChamada.toString(4), QString::fromLatin1(c.valor)) << c.numero;
         EXPECT_EQ(e.NumlDestino, c.numl) << c.numero;
     }

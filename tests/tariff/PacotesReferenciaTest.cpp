@@ -1,5 +1,6 @@
 #include "tariff/PacotesTeste.h"
 
+#include "tariff/Horario.h"
 #include "tariff/MotorTarifa.h"
 
 using namespace quelta;
@@ -518,19 +519,19 @@ TEST_F(PacotesReferenciaTest, TheEngineSeesANewPrefixTableAtItsNextCall)
         "INSERT INTO tarprest (P_CODIGO, P_NOME, P_DEGR01, P_DEGR04) VALUES (21, 'X', 0.1, 0.4)"));
     sql(QStringLiteral("INSERT INTO tarlocs (CHAVE, DEGRAU, NUML) VALUES ('21', 1, 210)"));
     MotorTarifa motor(banco);
-    ASSERT_TRUE(motor
-                    .TarifaChamada(QStringLiteral("0212125551234"), QStringLiteral("16/12/2024"),
-                                   QStringLiteral("1000"), 60)
-                    .ok());
-    EXPECT_EQ(motor.estado().DegrauChamada, 1);
+    auto degrau = [&] {
+        ResultadoTarifa r;
+        EXPECT_TRUE(motor
+                        .TarifaChamada(QStringLiteral("0212125551234"), QDate(2024, 12, 16),
+                                       Horario::deHHMM(QStringLiteral("1000")).value_or(Horario{}), 60, &r)
+                        .ok());
+        return r.DegrauChamada;
+    };
+    EXPECT_EQ(degrau(), 1);
     escreve(QStringLiteral("tarlocs.DBF"), colunasDbase("CHAVE:C8 DEGRAU:N3 NUML:N5 AREA:C4"),
             {{QStringLiteral("21"), 4, 210, QStringLiteral("21")}});
     ASSERT_EQ(duasVezes().first().situacao, Situacao::Carregado);
-    ASSERT_TRUE(motor
-                    .TarifaChamada(QStringLiteral("0212125551234"), QStringLiteral("16/12/2024"),
-                                   QStringLiteral("1000"), 60)
-                    .ok());
-    EXPECT_EQ(motor.estado().DegrauChamada, 4);
+    EXPECT_EQ(degrau(), 4);
 }
 
 TEST_F(PacotesReferenciaTest, TheLayoutPackageIsOneChangeAndOnlyWithItsLoader)

@@ -6,6 +6,8 @@
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
 #include "data/ui/Grade.h"
+#include "registry/ui/JanelasCadastro.h"
+#include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
 
 #include <QApplication>
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
 
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
+    quelta::registraJanelasReferencia(principal);
+    quelta::registraJanelasCadastro(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.
