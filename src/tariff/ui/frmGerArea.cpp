@@ -10,10 +10,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,13 +63,13 @@ void frmGerArea::montaTela()
     m_barra->setObjectName(QStringLiteral("tbrGerArea"));
     m_barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QAction* voltar =
-        m_barra->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("  Voltar  "));
+        m_barra->addAction(QIcon(QStringLiteral(":/icones/voltar")), QStringLiteral("  Voltar  "));
     voltar->setObjectName(QStringLiteral("back"));
-    QAction* pesquisar = m_barra->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                            QStringLiteral(" Pesquisa "));
+    QAction* pesquisar =
+        m_barra->addAction(QIcon(QStringLiteral(":/icones/search III")), QStringLiteral(" Pesquisa "));
     pesquisar->setObjectName(QStringLiteral("search"));
     QAction* gerar =
-        m_barra->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral(" Gerar "));
+        m_barra->addAction(QIcon(QStringLiteral(":/icones/light green")), QStringLiteral(" Gerar "));
     gerar->setObjectName(QStringLiteral("gerar"));
     connect(voltar, &QAction::triggered, this, &frmGerArea::volta);
     connect(pesquisar, &QAction::triggered, this, &frmGerArea::pesquisa);
