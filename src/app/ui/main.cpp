@@ -5,7 +5,6 @@
 #include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
-#include "data/ui/Grade.h"
 #include "registry/ui/JanelasCadastro.h"
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
@@ -62,17 +61,8 @@ int main(int argc, char** argv)
     }
 
     // A new installation builds its area's prefixes before anything prices a call.
-    if (empresa.existe && !quelta::AreaGerada(empresa.numl)) {
-        quelta::OrdemGrade ordem;
-        quelta::frmGerArea gerador(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ordem,
-                                   quelta::frmGerArea::Modo::Inicio);
-        if (gerador.exec() != QDialog::Accepted)
-            return 0;
-        if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
-            ambiente.TrataErro(QStringLiteral("modPublic - Main"), e);
-            return 1;
-        }
-    }
+    if (!quelta::GeraAreaNoInicio(ambiente, &empresa))
+        return 0;
 
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);

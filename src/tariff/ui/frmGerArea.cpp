@@ -1,6 +1,7 @@
 #include "tariff/ui/frmGerArea.h"
 
 #include "app/Direitos.h"
+#include "app/Principal.h"
 #include "app/ui/mdiPrincipal.h"
 #include "data/Ambiente.h"
 #include "data/ui/Grade.h"
@@ -236,6 +237,22 @@ void frmGerArea::avanca(int valor)
 void frmGerArea::termina()
 {
     m_quadroProgresso->hide();
+}
+
+bool GeraAreaNoInicio(Ambiente& ambiente, DadosEmpresa* empresa)
+{
+    if (!empresa->existe || AreaGerada(empresa->numl))
+        return true;
+    OrdemGrade ordem;
+    frmGerArea gerador(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ordem,
+                       frmGerArea::Modo::Inicio);
+    if (gerador.exec() != QDialog::Accepted)
+        return false;
+    if (const ErroBanco e = LeEmpresa(ambiente.banco(), empresa)) {
+        ambiente.TrataErro(QStringLiteral("modPublic - Main"), e);
+        return false;
+    }
+    return true;
 }
 
 void RegistraGerArea(mdiPrincipal& principal, std::function<void()> aposGerar)

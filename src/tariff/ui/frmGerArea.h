@@ -18,6 +18,7 @@ namespace quelta {
 
 class Ambiente;
 class OrdemGrade;
+struct DadosEmpresa;
 class mdiPrincipal;
 
 // "Gerador de Área": search the locality where the program runs, choose it,
@@ -76,6 +77,12 @@ private:
     QLabel* m_rotuloProgresso = nullptr;
     QProgressBar* m_progresso = nullptr;
 };
+
+// The first start: a company row without a locality has never generated its
+// area, so the window opens (modal) before anything prices a call, and
+// `empresa` is read again afterwards. False when the program must end: the
+// user left without an area, or the company could not be read again.
+bool GeraAreaNoInicio(Ambiente& ambiente, DadosEmpresa* empresa);
 
 // Hooks "&Gerar Nova Área" of the main window; `aposGerar` runs after a new
 // area was generated (the running layout and company data are re-read).

@@ -1,6 +1,7 @@
 #include "tariff/ui/frmGerArea.h"
 
 #include "app/Direitos.h"
+#include "app/Principal.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/JanelaTeste.h"
 #include "app/ui/mdiPrincipal.h"
@@ -143,6 +144,75 @@ TEST_F(frmGerAreaTest, LeavingAtTheFirstStartAsksAndEndsOnYes)
     EXPECT_EQ(mensagens.perguntas.size(), 2);
     EXPECT_FALSE(j->isVisible());
     EXPECT_EQ(j->result(), QDialog::Rejected);
+}
+
+TEST_F(frmGerAreaTest, AFailedGenerationHidesTheProgressAndKeepsTheWindowOpen)
+{
+    ASSERT_TRUE(ambiente->banco()
+                    .executa(QStringLiteral("CREATE TRIGGER recusa_local BEFORE INSERT ON tareslr "
+                                            "BEGIN SELECT RAISE(ABORT, 'prefixo recusado'); END"))
+                    .ok());
+    auto j = janela(frmGerArea::Modo::Inicio);
+    caixa(*j, "txtCidade")->setText(QStringLiteral("GUARULHOS"));
+    botao(*j, "search")->trigger();
+    ASSERT_EQ(j->grade()->rowCount(), 1);
+    botao(*j, "gerar")->trigger();
+
+    EXPECT_TRUE(mensagens.ultima().texto.contains(QStringLiteral("frmGerArea - execManutencao")));
+    EXPECT_TRUE(mensagens.ultima().texto.contains(QStringLiteral("prefixo recusado")));
+    EXPECT_FALSE(j->findChild<QGroupBox*>(QStringLiteral("fraProgresso"))->isVisible());
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(numlEmpresa(), 0);
+    // The choice stays: once the cause is gone, "gerar" works without a new search.
+    ASSERT_TRUE(ambiente->banco().executa(QStringLiteral("DROP TRIGGER recusa_local")).ok());
+    botao(*j, "gerar")->trigger();
+    EXPECT_EQ(mensagens.ultima().texto, QStringLiteral("Geração de Área concluída com sucesso"));
+    EXPECT_EQ(numlEmpresa(), 111);
+}
+
+// What the program does at start-up, before the main window: a company
+// without a locality generates its area or the program ends.
+TEST_F(frmGerAreaTest, StartUpAsksForTheAreaOnlyWhileTheCompanyHasNoLocality)
+{
+    DadosEmpresa empresa;
+    ASSERT_TRUE(LeEmpresa(ambiente->banco(), &empresa).ok());
+    ASSERT_TRUE(empresa.existe);
+    ASSERT_EQ(empresa.numl, 0);
+
+    // Leaving: the question, then the program ends and nothing was generated.
+    QString aberta;
+    mensagens.respostas = {true};
+    quandoModal([&aberta](QWidget* m) {
+        aberta = m->objectName();
+        static_cast<frmGerArea*>(m)->volta();
+    });
+    EXPECT_FALSE(GeraAreaNoInicio(*ambiente, &empresa));
+    EXPECT_EQ(aberta, QStringLiteral("frmGerArea"));
+    EXPECT_EQ(mensagens.perguntas.size(), 1);
+    EXPECT_EQ(numlEmpresa(), 0);
+
+    // Generating: the program goes on with the company read again.
+    quandoModal([](QWidget* m) {
+        auto* j = static_cast<frmGerArea*>(m);
+        j->findChild<QLineEdit*>(QStringLiteral("txtCidade"))->setText(QStringLiteral("SÃO PAULO"));
+        j->pesquisa();
+        j->gera();
+    });
+    EXPECT_TRUE(GeraAreaNoInicio(*ambiente, &empresa));
+    EXPECT_EQ(empresa.numl, 110);
+    EXPECT_EQ(empresa.estado, QStringLiteral("SP"));
+
+    // With its area, the next start opens no window at all.
+    aberta.clear();
+    quandoModal(
+        [&aberta](QWidget* m) {
+            aberta = m->objectName();
+            m->close();
+        },
+        20);
+    EXPECT_TRUE(GeraAreaNoInicio(*ambiente, &empresa));
+    QTest::qWait(300);
+    EXPECT_TRUE(aberta.isEmpty());
 }
 
 TEST_F(frmGerAreaTest, FromTheMenuBackOnlyCloses)
