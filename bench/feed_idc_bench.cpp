@@ -40,7 +40,8 @@ QByteArray hex(const QByteArray& b)
 // number split across two receptions.
 QByteArray traficoIdc(qint64 recepcoes)
 {
-    static const QByteArray numeros[] = {"32114455", "987651234", "0212133334444", "0021112125551234", "0151932224455"};
+    static const QByteArray numeros[] = {"32114455", "987651234", "0212133334444", "0021112125551234",
+                                         "0151932224455"};
     QByteArray saida;
     saida.reserve(recepcoes * 48);
     QDateTime momento(QDate(2026, 3, 2), QTime(0, 0));

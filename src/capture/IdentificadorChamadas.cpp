@@ -247,18 +247,8 @@ void IdentificadorChamadas::fim(int l)
 
     ChamadaPendente p;
     p.entrada = entrada;
-    p.valores = {0,
-                 DataParaBanco(data),
-                 inicioHora.hhmm(),
-                 duracao,
-                 numero.left(15),
-                 l,
-                 0,
-                 nome,
-                 r.ValorChamada.toVariant(),
-                 destino.numl,
-                 r.tipo(),
-                 QVariant()};
+    p.valores = {0,    DataParaBanco(data),        inicioHora.hhmm(), duracao,  numero.left(15), l, 0,
+                 nome, r.ValorChamada.toVariant(), destino.numl,      r.tipo(), QVariant()};
     if (!entrada)
         p.valores << QVariant();
     p.atendida = QStringLiteral("S");
@@ -267,15 +257,15 @@ void IdentificadorChamadas::fim(int l)
     if (entrada) {
         const QString quem = prefixo + li.nome + QLatin1Char(' ') + li.local;
         p.aoGravar = [this, quem, duracao] {
-            mostra(ListaPainel::Recebidas, quem + QStringLiteral("  FIM (") + cincoDigitos(duracao) +
-                                               QStringLiteral("s) "));
-            mostra(ListaPainel::Atendidas, quem + QStringLiteral("  Dur:") + cincoDigitos(duracao) +
-                                               QLatin1Char('s'));
+            mostra(ListaPainel::Recebidas,
+                   quem + QStringLiteral("  FIM (") + cincoDigitos(duracao) + QStringLiteral("s) "));
+            mostra(ListaPainel::Atendidas,
+                   quem + QStringLiteral("  Dur:") + cincoDigitos(duracao) + QLatin1Char('s'));
         };
     } else {
-        const QString linha = prefixo + QStringLiteral(" Dur: ") + cincoDigitos(duracao) + QStringLiteral("s $") +
-                              QStringLiteral("    ") + r.ValorChamada.toDisplay(2) + QLatin1Char(' ') +
-                              destino.nome;
+        const QString linha = prefixo + QStringLiteral(" Dur: ") + cincoDigitos(duracao) +
+                              QStringLiteral("s $") + QStringLiteral("    ") + r.ValorChamada.toDisplay(2) +
+                              QLatin1Char(' ') + destino.nome;
         const ListaPainel lista = numero.startsWith(QLatin1String("00")) ? ListaPainel::DDI
                                   : !numero.startsWith(QLatin1Char('0')) ? ListaPainel::Locais
                                                                          : ListaPainel::DDD;

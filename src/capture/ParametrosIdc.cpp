@@ -22,7 +22,8 @@ QVariant inteiro(const QString& t)
 ValoresIdc ParametrosIdc::carrega()
 {
     Registros r;
-    if (ErroBanco e = m_banco.consulta(QStringLiteral("SELECT MINTMP, DDDLOCAL, nlidc FROM config"), {}, &r)) {
+    if (ErroBanco e =
+            m_banco.consulta(QStringLiteral("SELECT MINTMP, DDDLOCAL, nlidc FROM config"), {}, &r)) {
         m_erros.TrataErro(QStringLiteral("frmparam - Form_Load"), e);
         return {};
     }
@@ -53,8 +54,9 @@ ParametrosIdc::Campo ParametrosIdc::salva(const ValoresIdc& v, bool* gravado)
         return Campo::Nenhum;
     }
     int afetadas = 0;
-    const ErroBanco e = m_banco.executa(QStringLiteral("UPDATE config SET MINTMP = ?, DDDLOCAL = ?, nlidc = ?"),
-                                        {tempo, ddd, linhas}, &afetadas);
+    const ErroBanco e =
+        m_banco.executa(QStringLiteral("UPDATE config SET MINTMP = ?, DDDLOCAL = ?, nlidc = ?"),
+                        {tempo, ddd, linhas}, &afetadas);
     if (e) {
         // A refused write: the user is told briefly, the log keeps the reason.
         m_erros.GravaLog(QStringLiteral("frmparam - execManutencao: Erro - ") + QString::number(e.numero) +
@@ -63,7 +65,8 @@ ParametrosIdc::Campo ParametrosIdc::salva(const ValoresIdc& v, bool* gravado)
         return Campo::Nenhum;
     }
     if (afetadas == 0) {
-        m_mensagens.mostra(QStringLiteral("O registro não mais existe. Verifique !"), Mensagens::Icone::Aviso);
+        m_mensagens.mostra(QStringLiteral("O registro não mais existe. Verifique !"),
+                           Mensagens::Icone::Aviso);
         return Campo::Nenhum;
     }
     if (gravado)

@@ -11,9 +11,9 @@ namespace quelta::captura {
 // The three caller-ID settings of config, as their boxes show them.
 struct ValoresIdc
 {
-    QString mintmp;  // minimum call time, seconds
+    QString mintmp; // minimum call time, seconds
     QString dddlocal;
-    QString nlidc;   // lines of the unit, at most 2 digits
+    QString nlidc; // lines of the unit, at most 2 digits
 };
 
 // The caller-ID settings window's logic ("Configuração Idc").

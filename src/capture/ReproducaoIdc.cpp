@@ -71,8 +71,8 @@ bool leRecepcoesIdc(QIODevice& arquivo, QList<RecepcaoIdc>* recepcoes, QStringLi
     while (!arquivo.atEnd()) {
         QByteArray linha = arquivo.readLine();
         ++numero;
-        while (!linha.isEmpty() && (linha.endsWith('\n') || linha.endsWith('\r') || linha.endsWith(' ') ||
-                                    linha.endsWith('\t')))
+        while (!linha.isEmpty() &&
+               (linha.endsWith('\n') || linha.endsWith('\r') || linha.endsWith(' ') || linha.endsWith('\t')))
             linha.chop(1);
         if (linha.isEmpty() || linha.startsWith('#'))
             continue;

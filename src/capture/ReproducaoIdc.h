@@ -10,7 +10,7 @@ class QIODevice;
 namespace quelta {
 class Ambiente;
 struct ErroBanco;
-}
+} // namespace quelta
 
 namespace quelta::captura {
 

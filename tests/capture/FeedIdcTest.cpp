@@ -41,8 +41,8 @@ protected:
         f.write(conteudo);
         f.close();
         QProcess p;
-        p.start(QStringLiteral(QUELTA_CLI_PATH),
-                {QStringLiteral("feed"), QStringLiteral("--idc"), QStringLiteral("--home"), pasta.path(), arquivo});
+        p.start(QStringLiteral(QUELTA_CLI_PATH), {QStringLiteral("feed"), QStringLiteral("--idc"),
+                                                  QStringLiteral("--home"), pasta.path(), arquivo});
         p.waitForFinished(120000);
         saida = QString::fromUtf8(p.readAllStandardOutput());
         erros = QString::fromUtf8(p.readAllStandardError());
@@ -67,31 +67,34 @@ protected:
 // Line 1 dials 33334444 and hangs up after 60 s; line 2 is called from
 // 11987654321, answers and talks 60 s; line 3's caller number arrives in two
 // receptions and is not answered.
-const QByteArray DiaCurto = "# um dia curto do identificador\n"
-                            "2026-12-14 08:00:00 80 D8\n"
-                            "\n"
-                            "2026-12-14 08:00:01 80DA33 80DA33 80DA33 80DA33 80DA34 80DA34 80DA34 80DA34\n"
-                            "2026-12-14 08:00:03 81C23030 3131 3938 3736 3534 3332 3120 2020 2020 2020 2020 2020\n"
-                            "2026-12-14 08:00:10 81 D2\n"
-                            "2026-12-14 08:01:00 80 C8\n"
-                            "2026-12-14 08:01:10 81 C8\r\n"
-                            "2026-12-14 23:59:59 82C2 3030 3231\n"
-                            "2026-12-15 00:00:01 33333333 34343434 2020 2020 2020 2020 2020 2020\n"
-                            "2026-12-15 00:00:30 82 D3\n";
+const QByteArray DiaCurto =
+    "# um dia curto do identificador\n"
+    "2026-12-14 08:00:00 80 D8\n"
+    "\n"
+    "2026-12-14 08:00:01 80DA33 80DA33 80DA33 80DA33 80DA34 80DA34 80DA34 80DA34\n"
+    "2026-12-14 08:00:03 81C23030 3131 3938 3736 3534 3332 3120 2020 2020 2020 2020 2020\n"
+    "2026-12-14 08:00:10 81 D2\n"
+    "2026-12-14 08:01:00 80 C8\n"
+    "2026-12-14 08:01:10 81 C8\r\n"
+    "2026-12-14 23:59:59 82C2 3030 3231\n"
+    "2026-12-15 00:00:01 33333333 34343434 2020 2020 2020 2020 2020 2020\n"
+    "2026-12-15 00:00:30 82 D3\n";
 
 TEST_F(FeedIdc, ReplaysADayAndStoresItsCalls)
 {
     ASSERT_EQ(roda(DiaCurto), 0) << erros.toStdString();
     EXPECT_EQ(saida, QStringLiteral("9 receptions, 3 calls stored\n"));
-    const QList<QVariantList> sai = linhas("SELECT TELEFONE, DATA, HORA, DURACAO, TRONCO, ATENDIDA FROM chamsai");
+    const QList<QVariantList> sai =
+        linhas("SELECT TELEFONE, DATA, HORA, DURACAO, TRONCO, ATENDIDA FROM chamsai");
     ASSERT_EQ(sai.size(), 1);
-    EXPECT_EQ(sai[0], (QVariantList{QStringLiteral("33334444"), QStringLiteral("2026-12-14"), QStringLiteral("0800"),
-                                    60, 1, QStringLiteral("S")}));
+    EXPECT_EQ(sai[0], (QVariantList{QStringLiteral("33334444"), QStringLiteral("2026-12-14"),
+                                    QStringLiteral("0800"), 60, 1, QStringLiteral("S")}));
     const QList<QVariantList> ent =
         linhas("SELECT TELEFONE, DATA, HORA, DURACAO, TRONCO, ATENDIDA, TIPO FROM chament ORDER BY TRONCO");
     ASSERT_EQ(ent.size(), 2);
-    EXPECT_EQ(ent[0], (QVariantList{QStringLiteral("0987654321"), QStringLiteral("2026-12-14"),
-                                    QStringLiteral("0800"), 60, 2, QStringLiteral("S"), QStringLiteral("E")}));
+    EXPECT_EQ(ent[0],
+              (QVariantList{QStringLiteral("0987654321"), QStringLiteral("2026-12-14"),
+                            QStringLiteral("0800"), 60, 2, QStringLiteral("S"), QStringLiteral("E")}));
     EXPECT_EQ(ent[1].mid(0, 6), (QVariantList{QStringLiteral("02133334444"), QStringLiteral("2026-12-15"),
                                               QStringLiteral("0000"), 0, 3, QStringLiteral("N")}));
     EXPECT_TRUE(ent[1].at(6).isNull());

@@ -1,6 +1,6 @@
+#include "capture/IdentificadorChamadas.h"
 #include "capture/AgendaIdc.h"
 #include "capture/CapturaTeste.h"
-#include "capture/IdentificadorChamadas.h"
 #include "capture/MensagemIdc.h"
 #include "support/ParPty.h"
 
@@ -60,7 +60,8 @@ struct CasoCorte
 };
 
 class CortaMensagensIdc : public ::testing::TestWithParam<CasoCorte>
-{};
+{
+};
 
 TEST_P(CortaMensagensIdc, CutsWholeMessagesAndKeepsAnIncompleteTail)
 {
@@ -73,23 +74,37 @@ TEST_P(CortaMensagensIdc, CutsWholeMessagesAndKeepsAnIncompleteTail)
 INSTANTIATE_TEST_SUITE_P(
     Casos, CortaMensagensIdc,
     ::testing::Values(
-        CasoCorte{"three messages", bytes({128, 216, 128, 218, '5', 129, 200}),
-                  {bytes({128, 216}), bytes({128, 218, '5'}), bytes({129, 200})}, {}},
-        CasoCorte{"bytes before the first frame start are dropped", bytes({'x', 10, 200, 128, 210}),
-                  {bytes({128, 210})}, {}},
+        CasoCorte{"three messages",
+                  bytes({128, 216, 128, 218, '5', 129, 200}),
+                  {bytes({128, 216}), bytes({128, 218, '5'}), bytes({129, 200})},
+                  {}},
+        CasoCorte{"bytes before the first frame start are dropped",
+                  bytes({'x', 10, 200, 128, 210}),
+                  {bytes({128, 210})},
+                  {}},
         CasoCorte{"a lone frame start waits", bytes({128, 216, 129}), {bytes({128, 216})}, bytes({129})},
         CasoCorte{"a digit without its digit waits", bytes({128, 218}), {}, bytes({128, 218})},
-        CasoCorte{"a caller number of 23 bytes waits", chamador(1, "1133334444").left(23), {},
+        CasoCorte{"a caller number of 23 bytes waits",
+                  chamador(1, "1133334444").left(23),
+                  {},
                   chamador(1, "1133334444").left(23)},
-        CasoCorte{"a caller number of 24 bytes is complete", chamador(1, "1133334444").left(24),
-                  {chamador(1, "1133334444").left(24)}, {}},
-        CasoCorte{"a short message followed by another is taken as it is", bytes({128, 218, 129, 216}),
-                  {bytes({128, 218}), bytes({129, 216})}, {}},
+        CasoCorte{"a caller number of 24 bytes is complete",
+                  chamador(1, "1133334444").left(24),
+                  {chamador(1, "1133334444").left(24)},
+                  {}},
+        CasoCorte{"a short message followed by another is taken as it is",
+                  bytes({128, 218, 129, 216}),
+                  {bytes({128, 218}), bytes({129, 216})},
+                  {}},
         CasoCorte{"an unknown type of two bytes is complete", bytes({130, 199}), {bytes({130, 199})}, {}},
-        CasoCorte{"codes above 192 are data", bytes({128, 210, 193, 255, 200, 129, 216}),
-                  {bytes({128, 210, 193, 255, 200}), bytes({129, 216})}, {}},
-        CasoCorte{"frame start 192 starts a message", bytes({192, 216, 128, 216}),
-                  {bytes({192, 216}), bytes({128, 216})}, {}},
+        CasoCorte{"codes above 192 are data",
+                  bytes({128, 210, 193, 255, 200, 129, 216}),
+                  {bytes({128, 210, 193, 255, 200}), bytes({129, 216})},
+                  {}},
+        CasoCorte{"frame start 192 starts a message",
+                  bytes({192, 216, 128, 216}),
+                  {bytes({192, 216}), bytes({128, 216})},
+                  {}},
         CasoCorte{"nothing but noise", bytes({1, 2, 3}), {}, {}}),
     [](const ::testing::TestParamInfo<CasoCorte>& i) { return "caso" + std::to_string(i.index); });
 
@@ -109,7 +124,8 @@ protected:
                         .executa(QStringLiteral("UPDATE config SET AREADDD = '11', MINTMP = 5, EQUIP = 'I'"))
                         .ok());
         ASSERT_TRUE(ambiente->banco()
-                        .executa(QStringLiteral("INSERT INTO agenda (NOME, FONE) VALUES ('CARLA SOUZA', '987654321')"))
+                        .executa(QStringLiteral(
+                            "INSERT INTO agenda (NOME, FONE) VALUES ('CARLA SOUZA', '987654321')"))
                         .ok());
         ASSERT_TRUE(captura->recarregaLayout().ok());
     }
@@ -207,11 +223,13 @@ TEST_F(IdentificadorTest, AnAnsweredIncomingCallEndingAfterMidnightIsStoredOnIts
     EXPECT_EQ(ent.valor(0, QStringLiteral("TRONCO")).toInt(), 2);
     EXPECT_EQ(ent.valor(0, QStringLiteral("RAMAL")).toInt(), 0);
     EXPECT_EQ(ent.valor(0, QStringLiteral("SETOR")).toInt(), 0);
-    EXPECT_TRUE(ent.valor(0, QStringLiteral("NOME")).toString().startsWith(QStringLiteral("CARLA SOUZA          ")));
+    EXPECT_TRUE(
+        ent.valor(0, QStringLiteral("NOME")).toString().startsWith(QStringLiteral("CARLA SOUZA          ")));
     EXPECT_TRUE(linhas("chamsai").vazio());
     EXPECT_TRUE(lista(ListaPainel::Recebidas).last().endsWith(QStringLiteral("  FIM (00020s) ")));
     EXPECT_TRUE(lista(ListaPainel::Atendidas).value(0).endsWith(QStringLiteral("  Dur:00020s")));
-    EXPECT_TRUE(lista(ListaPainel::Atendidas).value(0).startsWith(QStringLiteral("23:59 L:02 Tel: 0987654321")));
+    EXPECT_TRUE(
+        lista(ListaPainel::Atendidas).value(0).startsWith(QStringLiteral("23:59 L:02 Tel: 0987654321")));
 }
 
 TEST_F(IdentificadorTest, AnUnansweredCallIsStoredWithoutDurationOrPrice)
@@ -249,8 +267,9 @@ TEST_F(IdentificadorTest, FinishedOutgoingCallsArePricedByTheEngineAndListedByTh
         MotorTarifa motor(ambiente->banco());
         ASSERT_TRUE(motor.preparaEntradas().ok());
         ResultadoTarifa esperado;
-        ASSERT_TRUE(motor.TarifaChamada(QString::fromLatin1(c.numero), QDate(2026, 12, 13), Horario::de(9, 0), 125,
-                                        &esperado)
+        ASSERT_TRUE(motor
+                        .TarifaChamada(QString::fromLatin1(c.numero), QDate(2026, 12, 13), Horario::de(9, 0),
+                                       125, &esperado)
                         .ok());
         const Registros sai = linhas("chamsai");
         ASSERT_EQ(sai.contagem(), linhaIdc - 9) << c.numero.constData();
@@ -356,12 +375,13 @@ TEST_F(IdentificadorTest, BytesFromThePortInCallerIdModeArriveIntactAndAreDecode
     ArmazemSerial(settings).grava({QStringLiteral("9600,n,8,1"), pty.porta(), QStringLiteral("0"), false});
     ASSERT_TRUE(captura->carrega());
     ASSERT_FALSE(captura->falhaPorta()) << captura->erroPorta().toStdString();
-    EXPECT_EQ(barra.texto(2),
-              QStringLiteral("Serial:") + pty.porta() + QStringLiteral(" Aberta 19200,n,8,1 (IDENTIFICADOR)"));
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:") + pty.porta() +
+                                  QStringLiteral(" Aberta 19200,n,8,1 (IDENTIFICADOR)"));
     EXPECT_TRUE(captura->timer1().isActive());
     const QByteArray enviado = chamador(12, "11987654321") + bytes({255, 193, 0});
     ASSERT_TRUE(pty.escreve(enviado));
-    ASSERT_TRUE(ParPty::espera([&] { return captura->recepcao().bufferIdentificador().size() == enviado.size(); }));
+    ASSERT_TRUE(
+        ParPty::espera([&] { return captura->recepcao().bufferIdentificador().size() == enviado.size(); }));
     EXPECT_EQ(captura->recepcao().bufferIdentificador(), enviado);
     captura->identificador().Timer1();
     EXPECT_EQ(linha(12).numero, QStringLiteral("0987654321"));
@@ -379,13 +399,14 @@ TEST_F(IdentificadorTest, TheEquipmentSwitchStoresEquipAndReopensThePortWithItsR
     QVariant equip;
     ASSERT_TRUE(ambiente->banco().escalar(QStringLiteral("SELECT EQUIP FROM config"), {}, &equip).ok());
     EXPECT_EQ(equip.toString(), QStringLiteral("P"));
-    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:") + pty.porta() + QStringLiteral(" Aberta 9600,n,8,1 (PABX)"));
+    EXPECT_EQ(barra.texto(2),
+              QStringLiteral("Serial:") + pty.porta() + QStringLiteral(" Aberta 9600,n,8,1 (PABX)"));
     EXPECT_FALSE(captura->timer1().isActive());
     ASSERT_TRUE(captura->trocaEquipamento(Equipamento::Identificador).ok());
     ASSERT_TRUE(ambiente->banco().escalar(QStringLiteral("SELECT EQUIP FROM config"), {}, &equip).ok());
     EXPECT_EQ(equip.toString(), QStringLiteral("I"));
-    EXPECT_EQ(barra.texto(2),
-              QStringLiteral("Serial:") + pty.porta() + QStringLiteral(" Aberta 19200,n,8,1 (IDENTIFICADOR)"));
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:") + pty.porta() +
+                                  QStringLiteral(" Aberta 19200,n,8,1 (IDENTIFICADOR)"));
     EXPECT_TRUE(captura->timer1().isActive());
     EXPECT_TRUE(mensagens.mostradas.isEmpty());
 

@@ -64,11 +64,12 @@ frmparam::frmparam(Banco& banco, Mensagens& mensagens, RelatorErros& erros, QWid
 bool frmparam::salva()
 {
     bool gravado = false;
-    const ParametrosIdc::Campo campo = m_logica.salva({m_tempo->text(), m_ddd->text(), m_linhas->text()}, &gravado);
+    const ParametrosIdc::Campo campo =
+        m_logica.salva({m_tempo->text(), m_ddd->text(), m_linhas->text()}, &gravado);
     QLineEdit* foco = campo == ParametrosIdc::Campo::Tempo    ? m_tempo
                       : campo == ParametrosIdc::Campo::Ddd    ? m_ddd
                       : campo == ParametrosIdc::Campo::Linhas ? m_linhas
-                                                               : nullptr;
+                                                              : nullptr;
     if (foco)
         foco->setFocus();
     return gravado;

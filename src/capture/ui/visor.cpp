@@ -15,8 +15,8 @@ visor::visor(QWidget* pai)
     auto* layout = new QVBoxLayout(this);
     m_numero->setObjectName(QStringLiteral("lblNumero"));
     m_numero->setAlignment(Qt::AlignCenter);
-    m_numero->setStyleSheet(
-        QStringLiteral("QLabel { background: black; color: #00ff00; font-weight: bold; padding: 6px 12px; }"));
+    m_numero->setStyleSheet(QStringLiteral(
+        "QLabel { background: black; color: #00ff00; font-weight: bold; padding: 6px 12px; }"));
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSize(28);

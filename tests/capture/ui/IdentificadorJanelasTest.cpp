@@ -1,11 +1,11 @@
 #include "app/Direitos.h"
-#include "app/ui/JanelaTeste.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSenha.h"
+#include "app/ui/JanelaTeste.h"
 #include "app/ui/mdiPrincipal.h"
 #include "capture/ui/CapturaDesktop.h"
-#include "capture/ui/QueltaIDCMAIN.h"
 #include "capture/ui/frmparam.h"
+#include "capture/ui/QueltaIDCMAIN.h"
 #include "capture/ui/visor.h"
 #include "data/ui/frmManutencao.h"
 #include "registry/ui/JanelasCadastro.h"
@@ -33,15 +33,18 @@ protected:
     QVariantList config()
     {
         Registros r;
-        EXPECT_TRUE(
-            ambiente->banco().consulta(QStringLiteral("SELECT MINTMP, DDDLOCAL, nlidc FROM config"), {}, &r).ok());
+        EXPECT_TRUE(ambiente->banco()
+                        .consulta(QStringLiteral("SELECT MINTMP, DDDLOCAL, nlidc FROM config"), {}, &r)
+                        .ok());
         return r.vazio() ? QVariantList() : r.linha(0);
     }
 };
 
 TEST_F(frmparamTest, ChecksEachBoxInOrderThenSavesTheThreeValues)
 {
-    ASSERT_TRUE(ambiente->banco().executa(QStringLiteral("UPDATE config SET MINTMP = 12, DDDLOCAL = 11, nlidc = 4")).ok());
+    ASSERT_TRUE(ambiente->banco()
+                    .executa(QStringLiteral("UPDATE config SET MINTMP = 12, DDDLOCAL = 11, nlidc = 4"))
+                    .ok());
     frmparam j(ambiente->banco(), mensagens, ambiente->erros());
     j.show();
     EXPECT_EQ(j.windowTitle(), QStringLiteral("Configuração Idc"));
@@ -103,7 +106,8 @@ protected:
     {
         JanelaTeste::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(ambiente->banco().executa(QStringLiteral("UPDATE config SET EQUIP = 'I', AREADDD = '11'")).ok());
+        ASSERT_TRUE(
+            ambiente->banco().executa(QStringLiteral("UPDATE config SET EQUIP = 'I', AREADDD = '11'")).ok());
         settings.setValue(QStringLiteral("Properties/CommPort"), QStringLiteral("/dev/quelta-sem-porta"));
         usuario(QStringLiteral("ANA"), QStringLiteral("SOL"), 0);
         principal = std::make_unique<mdiPrincipal>(*ambiente, Senha::Custo::minimo());
@@ -185,9 +189,10 @@ TEST_F(IdentificadorDesktopTest, EquipmentMarksFollowConfigAndTheSwitchStoresIt)
 
 TEST_F(IdentificadorDesktopTest, TheVisorShowsTheCallerOnlyWhileItsEntryIsChecked)
 {
-    ASSERT_TRUE(ambiente->banco()
-                    .executa(QStringLiteral("INSERT INTO agenda (NOME, FONE) VALUES ('CARLA SOUZA', '987654321')"))
-                    .ok());
+    ASSERT_TRUE(
+        ambiente->banco()
+            .executa(QStringLiteral("INSERT INTO agenda (NOME, FONE) VALUES ('CARLA SOUZA', '987654321')"))
+            .ok());
     chamada("11987654321");
     EXPECT_EQ(captura->janelaVisor(), nullptr);
     principal->acao(Entrada::MonVisor)->trigger();
@@ -225,8 +230,10 @@ TEST_F(IdentificadorDesktopTest, PhoneBookKeysOpenThePhoneBookWithTheSelectedCal
     EXPECT_EQ(r.linha(0), (QVariantList{QStringLiteral("NÃO CADASTRADO"), QStringLiteral("02133334444")}));
     auto* agenda = qobject_cast<frmManutencao*>(principal->aberta(Entrada::Agenda));
     ASSERT_NE(agenda, nullptr);
-    EXPECT_EQ(agenda->findChild<QLineEdit*>(QStringLiteral("txtFone"))->text(), QStringLiteral("02133334444"));
-    EXPECT_EQ(agenda->findChild<QLineEdit*>(QStringLiteral("txtNome"))->text(), QStringLiteral("NÃO CADASTRADO"));
+    EXPECT_EQ(agenda->findChild<QLineEdit*>(QStringLiteral("txtFone"))->text(),
+              QStringLiteral("02133334444"));
+    EXPECT_EQ(agenda->findChild<QLineEdit*>(QStringLiteral("txtNome"))->text(),
+              QStringLiteral("NÃO CADASTRADO"));
 
     mensagens.mostradas.clear();
     pesquisa->trigger();
