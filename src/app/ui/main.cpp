@@ -5,6 +5,7 @@
 #include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
+#include "reports/DefinicoesPadrao.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     quelta::Ambiente ambiente(pasta, mensagens);
     if (!ambiente.AbriConexao())
         return 1;
+    // Folders made before a report existed get it now; an edited one stays.
+    quelta::relatorios::DefinicoesPadrao::instala(ambiente.pastaDados());
 
     quelta::DadosEmpresa empresa;
     if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
