@@ -133,7 +133,7 @@ bool MotorRelatorio::executa(Destino destino, const QString& arquivoSaida, const
             mensagens.mostra(QStringLiteral("Informe o destinatário do e-mail."), Mensagens::Icone::Erro);
             return false;
         }
-        const bool ok = enviaEmail(*execucao, *email, &erro);
+        const bool ok = EnviaPorEmail(m_ambiente, m_apresentacao, *execucao, *email, &erro);
         ocupado.reset();
         if (!ok)
             mensagens.mostra(erro, Mensagens::Icone::Erro);
@@ -184,10 +184,11 @@ bool MotorRelatorio::grava(Destino destino, Execucao& execucao, const QString& a
     return true;
 }
 
-bool MotorRelatorio::enviaEmail(Execucao& execucao, const PedidoEmail& pedido, QString* erro)
+bool EnviaPorEmail(Ambiente& ambiente, ApresentacaoRelatorio& apresentacao, Execucao& execucao,
+                   const PedidoEmail& pedido, QString* erro)
 {
     ConfiguracaoEmail cfg;
-    if (!ConfiguracaoEmail::le(m_ambiente.pastaPrograma(), &cfg, erro))
+    if (!ConfiguracaoEmail::le(ambiente.pastaPrograma(), &cfg, erro))
         return false;
     if (!cfg.configurada()) {
         *erro = QStringLiteral("O servidor de e-mail não está configurado.");
@@ -198,9 +199,9 @@ bool MotorRelatorio::enviaEmail(Execucao& execucao, const PedidoEmail& pedido, Q
         *erro = QStringLiteral("Não foi possível criar uma pasta temporária para o relatório.");
         return false;
     }
-    const QString nome = QFileInfo(m_arquivo).completeBaseName() + QStringLiteral(".pdf");
+    const QString nome = QFileInfo(execucao.definicao().arquivo).completeBaseName() + QStringLiteral(".pdf");
     const QString pdf = pasta.filePath(nome);
-    if (!m_apresentacao.gravaPdf(execucao, pdf, erro))
+    if (!apresentacao.gravaPdf(execucao, pdf, erro))
         return false;
     QFile f(pdf);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -213,7 +214,7 @@ bool MotorRelatorio::enviaEmail(Execucao& execucao, const PedidoEmail& pedido, Q
     m.assunto = pedido.assunto;
     m.texto = pedido.texto;
     m.anexos.append({nome, QStringLiteral("application/pdf"), f.readAll()});
-    return EnvioEmail(cfg).envia(m, erro, m_ambiente.relogio().agora());
+    return EnvioEmail(cfg).envia(m, erro, ambiente.relogio().agora());
 }
 
 } // namespace quelta::relatorios

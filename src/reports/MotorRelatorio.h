@@ -37,6 +37,11 @@ struct PedidoEmail
     QString texto;
 };
 
+// Sends a prepared run as a PDF attachment through the program folder's
+// SMTP settings; false with the reason in `erro`.
+bool EnviaPorEmail(Ambiente& ambiente, ApresentacaoRelatorio& apresentacao, Execucao& execucao,
+                   const PedidoEmail& pedido, QString* erro);
+
 // The report engine as the windows use it: numbered formula slots holding
 // "Nome='texto'" or "Nome=número", a report file in the data folder, and a
 // destination. Every value reaches the query as a bound parameter.
@@ -81,7 +86,6 @@ public:
 
 private:
     bool grava(Destino destino, Execucao& execucao, const QString& arquivo, QString* erro);
-    bool enviaEmail(Execucao& execucao, const PedidoEmail& pedido, QString* erro);
 
     Ambiente& m_ambiente;
     ApresentacaoRelatorio& m_apresentacao;
