@@ -6,6 +6,7 @@
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
 #include "reports/DefinicoesPadrao.h"
+#include "reports/ui/RelatoriosDesktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::relatorios::RelatoriosDesktop relatorios(principal);
     captura.carrega();
     if (!principal.login(semFigura))
         return 0;

@@ -15,6 +15,11 @@ ApresentacaoJanelas::ApresentacaoJanelas(Ambiente& ambiente, QMdiArea* area, QPr
 {
 }
 
+frmVisualizacao* ApresentacaoJanelas::ultima() const
+{
+    return m_ultima;
+}
+
 void ApresentacaoJanelas::visualiza(std::unique_ptr<Execucao> execucao)
 {
     auto* janela = new frmVisualizacao(m_ambiente, *this, std::move(execucao), m_impressora);

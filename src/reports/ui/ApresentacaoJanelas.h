@@ -30,7 +30,7 @@ public:
     bool gravaPdf(Execucao& execucao, const QString& arquivo, QString* erro) override;
 
     // The last preview opened, while it is open.
-    frmVisualizacao* ultima() const { return m_ultima; }
+    frmVisualizacao* ultima() const;
 
 private:
     Ambiente& m_ambiente;
