@@ -202,6 +202,8 @@ int main(int argc, char** argv)
     }
     if (app.arguments().contains(QStringLiteral("--so-prepara")))
         return 0;
+    // Opened (and its schema brought up to date) before anything is timed.
+    contexto();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

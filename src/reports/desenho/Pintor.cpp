@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -88,16 +91,32 @@ QPen caneta(Estilo e, double k)
     }
 }
 
-// Fonts of one painting device, built once per style.
+// Fonts of one painting device, built once per style. Texts are drawn as
+// glyph runs from a per-character cache: report cells are short Latin text,
+// and shaping each one again is most of the cost of a long PDF.
 class Fontes
 {
 public:
     explicit Fontes(QPaintDevice* d) : m_dispositivo(d) {}
 
-    const QFont& fonte(Estilo e)
+    struct Glifo
+    {
+        quint32 indice = 0;
+        double avanco = 0;
+    };
+
+    struct Estilizada
+    {
+        QFont fonte;
+        std::unique_ptr<QFontMetricsF> metricas;
+        QRawFont bruta;
+        QHash<char16_t, Glifo> glifos;
+    };
+
+    Estilizada& de(Estilo e)
     {
         const int i = int(e);
-        if (!m_prontas[i]) {
+        if (!m_estilos[i]) {
             const Aparencia a = aparencia(e);
             QFont f;
             f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
@@ -107,47 +126,110 @@ public:
             f.setItalic(a.italico);
             // Kerning off: a cell's width is the sum of its characters, the same everywhere.
             f.setKerning(false);
-            m_fontes[i] = QFont(f, m_dispositivo);
-            m_metricas[i] = std::make_unique<QFontMetricsF>(m_fontes[i], m_dispositivo);
-            m_prontas[i] = true;
+            auto est = std::make_unique<Estilizada>();
+            est->fonte = QFont(f, m_dispositivo);
+            est->metricas = std::make_unique<QFontMetricsF>(est->fonte, m_dispositivo);
+            est->bruta = QRawFont::fromFont(est->fonte);
+            if (est->bruta.isValid())
+                est->bruta.setPixelSize(a.pontos * m_dispositivo->logicalDpiY() / 72.0);
+            m_estilos[i] = std::move(est);
         }
-        return m_fontes[i];
+        return *m_estilos[i];
     }
-    const QFontMetricsF& metricas(Estilo e)
+
+    // The glyphs of `t`, or false when a character is not in the font (the
+    // painter then falls back to shaping, which finds another font).
+    bool glifos(Estilizada& e, const QString& t, QList<quint32>* indices, QList<double>* avancos)
     {
-        fonte(e);
-        return *m_metricas[int(e)];
+        if (!e.bruta.isValid())
+            return false;
+        indices->resize(t.size());
+        avancos->resize(t.size());
+        for (int i = 0; i < t.size(); ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (QChar::isSurrogate(c))
+                return false;
+            auto it = e.glifos.constFind(c);
+            if (it == e.glifos.constEnd()) {
+                const QChar ch(c);
+                const QList<quint32> g = e.bruta.glyphIndexesForString(QString(ch));
+                if (g.size() != 1 || g.first() == 0)
+                    return false;
+                const QList<QPointF> a = e.bruta.advancesForGlyphIndexes(g);
+                it = e.glifos.insert(c, Glifo{g.first(), a.value(0).x()});
+            }
+            (*indices)[i] = it->indice;
+            (*avancos)[i] = it->avanco;
+        }
+        return true;
     }
 
 private:
     static constexpr int N = int(Estilo::Assinatura) + 1;
     QPaintDevice* m_dispositivo;
-    bool m_prontas[N] = {};
-    QFont m_fontes[N];
-    std::unique_ptr<QFontMetricsF> m_metricas[N];
+    std::unique_ptr<Estilizada> m_estilos[N];
 };
 
 void pintaTexto(QPainter& p, Fontes& fontes, const Elemento& e, double k)
 {
     const Aparencia a = aparencia(e.estilo);
-    const QFontMetricsF& fm = fontes.metricas(e.estilo);
-    p.setFont(fontes.fonte(e.estilo));
+    Fontes::Estilizada& f = fontes.de(e.estilo);
+    const QFontMetricsF& fm = *f.metricas;
     p.setPen(a.cor);
     const double largura = qMax(0.0, (e.retangulo.width() - 2 * Recuo) * k);
+    const double esquerda = (e.retangulo.left() + Recuo) * k;
+    const double base = e.retangulo.top() * k + (e.retangulo.height() * k + fm.ascent() - fm.descent()) / 2;
+    auto posicao = [&](double w) {
+        if (e.alinhamento == Alinhamento::Direita)
+            return esquerda + largura - w;
+        if (e.alinhamento == Alinhamento::Centro)
+            return esquerda + (largura - w) / 2;
+        return esquerda;
+    };
+
+    QList<quint32> indices;
+    QList<double> avancos;
+    if (fontes.glifos(f, e.texto, &indices, &avancos)) {
+        double w = 0;
+        for (double x : avancos)
+            w += x;
+        if (w > largura) {
+            // Cut at the last character that leaves room for the ellipsis.
+            QList<quint32> ri;
+            QList<double> ra;
+            if (fontes.glifos(f, QStringLiteral("…"), &ri, &ra)) {
+                double ocupado = ra.first();
+                int n = 0;
+                while (n < avancos.size() && ocupado + avancos.at(n) <= largura)
+                    ocupado += avancos.at(n++);
+                indices.resize(n);
+                avancos.resize(n);
+                indices << ri.first();
+                avancos << ra.first();
+                w = ocupado;
+            }
+        }
+        QList<QPointF> posicoes(indices.size());
+        double x = 0;
+        for (int i = 0; i < indices.size(); ++i) {
+            posicoes[i] = QPointF(x, 0);
+            x += avancos.at(i);
+        }
+        QGlyphRun run;
+        run.setRawFont(f.bruta);
+        run.setGlyphIndexes(indices);
+        run.setPositions(posicoes);
+        p.drawGlyphRun(QPointF(posicao(w), base), run);
+        return;
+    }
+    p.setFont(f.fonte);
     QString t = e.texto;
     double w = fm.horizontalAdvance(t);
     if (w > largura) {
         t = fm.elidedText(t, Qt::ElideRight, largura);
         w = fm.horizontalAdvance(t);
     }
-    const double esquerda = (e.retangulo.left() + Recuo) * k;
-    double x = esquerda;
-    if (e.alinhamento == Alinhamento::Direita)
-        x = esquerda + largura - w;
-    else if (e.alinhamento == Alinhamento::Centro)
-        x = esquerda + (largura - w) / 2;
-    const double y = e.retangulo.top() * k + (e.retangulo.height() * k + fm.ascent() - fm.descent()) / 2;
-    p.drawText(QPointF(x, y), t);
+    p.drawText(QPointF(posicao(w), base), t);
 }
 
 } // namespace
