@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -92,12 +94,21 @@ frmVisualizacao::frmVisualizacao(Ambiente& ambiente, ApresentacaoRelatorio& apre
     barra->addSeparator();
     QAction* imprimir = botao(barra, "print", "printer I", QStringLiteral("Imprimir"));
     imprimir->setShortcut(QKeySequence::Print);
-    QAction* pdf = botao(barra, "pdf", "save", QStringLiteral("PDF"));
-    pdf->setToolTip(QStringLiteral("Salvar em PDF"));
-    QAction* rtf = botao(barra, "rtf", "document-save-as", QStringLiteral("RTF"));
-    rtf->setToolTip(QStringLiteral("Salvar em Rich Text Format"));
-    QAction* csv = botao(barra, "csv", "document-save-as", QStringLiteral("CSV"));
-    csv->setToolTip(QStringLiteral("Salvar as linhas e os totais para planilha"));
+    // The three files a report can be saved as, under one button.
+    QAction* salvar = botao(barra, "save", "save", QStringLiteral("Salvar"));
+    auto* menuSalvar = new QMenu(this);
+    menuSalvar->setObjectName(QStringLiteral("menuSalvar"));
+    QAction* pdf = menuSalvar->addAction(QIcon(QStringLiteral(":/icones/save")), QStringLiteral("PDF..."));
+    pdf->setObjectName(QStringLiteral("pdf"));
+    QAction* rtf = menuSalvar->addAction(QIcon(QStringLiteral(":/icones/document-save-as")),
+                                         QStringLiteral("Rich Text Format (RTF)..."));
+    rtf->setObjectName(QStringLiteral("rtf"));
+    QAction* csv = menuSalvar->addAction(QIcon(QStringLiteral(":/icones/document-save-as")),
+                                         QStringLiteral("Planilha (CSV)..."));
+    csv->setObjectName(QStringLiteral("csv"));
+    salvar->setMenu(menuSalvar);
+    if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(salvar)))
+        b->setPopupMode(QToolButton::InstantPopup);
     QAction* email = botao(barra, "email", "mail-message-new", QStringLiteral("E-mail"));
     email->setToolTip(QStringLiteral("Enviar o relatório em PDF por e-mail"));
     layout->addWidget(barra);
@@ -112,6 +123,7 @@ frmVisualizacao::frmVisualizacao(Ambiente& ambiente, ApresentacaoRelatorio& apre
     m_folha->setAlignment(Qt::AlignCenter);
     m_area->setWidget(m_folha);
     m_area->setWidgetResizable(false);
+    m_area->viewport()->installEventFilter(this);
     layout->addWidget(m_area, 1);
 
     connect(primeira, &QAction::triggered, this, [this] { mostraPagina(1); });
@@ -159,9 +171,9 @@ double frmVisualizacao::dpiAtual() const
     const double largura = m_documento->largura() / 25.4;
     const double altura = m_documento->altura() / 25.4;
     const QSize vista = m_area->viewport()->size() - QSize(24, 24);
-    if (z == QLatin1String("Largura da página"))
+    if (z == QStringLiteral("Largura da página"))
         return qMax(20.0, vista.width() / largura);
-    if (z == QLatin1String("Página inteira"))
+    if (z == QStringLiteral("Página inteira"))
         return qMax(20.0, qMin(vista.width() / largura, vista.height() / altura));
     QString numero = z;
     numero.remove(QLatin1Char('%'));
@@ -233,8 +245,20 @@ void frmVisualizacao::atualizaControles()
 void frmVisualizacao::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    if (m_pronto && !m_zoom->currentText().endsWith(QLatin1Char('%')))
-        desenha();
+}
+
+bool frmVisualizacao::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The fitting zooms follow the page area's size, once the layout has set it.
+    if (objeto == m_area->viewport() && evento->type() == QEvent::Resize && m_pronto &&
+        !m_zoom->currentText().endsWith(QLatin1Char('%')) && !m_redesenhoPendente) {
+        m_redesenhoPendente = true;
+        QTimer::singleShot(0, this, [this] {
+            m_redesenhoPendente = false;
+            desenha();
+        });
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void frmVisualizacao::keyPressEvent(QKeyEvent* evento)

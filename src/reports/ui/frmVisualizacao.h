@@ -49,6 +49,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     double dpiAtual() const;
@@ -64,6 +65,7 @@ private:
     int m_pagina = 1;
     QHash<int, QImage> m_imagens; // pages drawn at the current zoom
     double m_dpiImagens = 0;
+    bool m_redesenhoPendente = false;
 
     QScrollArea* m_area;
     QLabel* m_folha;
