@@ -25,6 +25,8 @@ public:
     // The save dialog; an empty name when the user cancelled.
     virtual QString escolheArquivo(const QString& titulo, const QString& filtro, const QString& extensao) = 0;
     virtual bool gravaPdf(Execucao& execucao, const QString& arquivo, QString* erro) = 0;
+    // Whether the user may change the program folder's mail server.
+    virtual bool podeConfigurarEmail() const { return true; }
 };
 
 // What an e-mailed report carries besides its PDF: address lists as typed

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QMdiArea;
 class QPrinter;
 class QWidget;
@@ -28,6 +30,8 @@ public:
     // No question when an existing file is chosen; the extension is added when missing.
     QString escolheArquivo(const QString& titulo, const QString& filtro, const QString& extensao) override;
     bool gravaPdf(Execucao& execucao, const QString& arquivo, QString* erro) override;
+    bool podeConfigurarEmail() const override { return !m_podeConfigurar || m_podeConfigurar(); }
+    void definePodeConfigurarEmail(std::function<bool()> regra) { m_podeConfigurar = std::move(regra); }
 
     // The last preview opened, while it is open.
     frmVisualizacao* ultima() const;
@@ -38,6 +42,7 @@ private:
     QPrinter* m_impressora;
     QWidget* m_dono;
     QPointer<frmVisualizacao> m_ultima;
+    std::function<bool()> m_podeConfigurar;
 };
 
 } // namespace quelta::relatorios

@@ -17,8 +17,7 @@ namespace quelta::relatorios {
 class RelatoriosDesktop
 {
 public:
-    // `consulta` opens the lookup window from the blue captions (none: plain captions).
-    explicit RelatoriosDesktop(mdiPrincipal& principal, Consulta consulta = {});
+    explicit RelatoriosDesktop(mdiPrincipal& principal);
 
     ApresentacaoJanelas& apresentacao() { return *m_apresentacao; }
     ContextoJanela contexto();

@@ -14,7 +14,7 @@
 
 namespace quelta::relatorios {
 
-frmEnviaEmail::frmEnviaEmail(Ambiente& ambiente, const QString& tituloRelatorio, QWidget* pai)
+frmEnviaEmail::frmEnviaEmail(Ambiente& ambiente, const QString& tituloRelatorio, bool podeConfigurar, QWidget* pai)
     : QDialog(pai), m_ambiente(ambiente)
 {
     setObjectName(QStringLiteral("frmEnviaEmail"));
@@ -38,6 +38,7 @@ frmEnviaEmail::frmEnviaEmail(Ambiente& ambiente, const QString& tituloRelatorio,
     botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     QPushButton* servidor = botoes->addButton(QStringLiteral("Servidor de e-mail..."), QDialogButtonBox::ResetRole);
     servidor->setObjectName(QStringLiteral("btnServidor"));
+    servidor->setEnabled(podeConfigurar);
     connect(botoes, &QDialogButtonBox::accepted, this, &frmEnviaEmail::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(servidor, &QPushButton::clicked, this, [this] { frmConfigEmail(m_ambiente, this).exec(); });

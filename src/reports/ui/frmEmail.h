@@ -21,7 +21,8 @@ class frmEnviaEmail : public QDialog
 {
     Q_OBJECT
 public:
-    frmEnviaEmail(Ambiente& ambiente, const QString& tituloRelatorio, QWidget* pai = nullptr);
+    frmEnviaEmail(Ambiente& ambiente, const QString& tituloRelatorio, bool podeConfigurar = true,
+                  QWidget* pai = nullptr);
     PedidoEmail pedido() const;
 
     void accept() override;

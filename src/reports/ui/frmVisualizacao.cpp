@@ -365,7 +365,7 @@ void frmVisualizacao::enviaEmail()
 {
     if (!m_pronto)
         return;
-    frmEnviaEmail dialogo(m_ambiente, m_execucao->definicao().titulo, this);
+    frmEnviaEmail dialogo(m_ambiente, m_execucao->definicao().titulo, m_apresentacao.podeConfigurarEmail(), this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     QString erro;
