@@ -3,6 +3,7 @@
 #include "reports/desenho/Pintor.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace quelta;
 using namespace quelta::relatorios;
@@ -34,7 +35,8 @@ TEST_F(PintorTest, PdfTemTodasAsPaginasContadasETextoPesquisavel)
     const int n = d.paginas();
     const QString pdf = pasta.filePath(QStringLiteral("det.pdf"));
     ASSERT_TRUE(Pintor::gravaPdf(*e, pdf, &erro)) << erro.toStdString();
-    EXPECT_TRUE(roda(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Pages:          %1\n").arg(n)));
+    const QString info = roda(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(n)))) << n << "\n" << info.toStdString();
     const QString texto = roda(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const QString& esperado : {QStringLiteral("Página 1 de %1").arg(n), QStringLiteral("Página %1 de %1").arg(n),
                                     QStringLiteral("EMPRESA DE TESTE LTDA"), QStringLiteral("Ramal 2001 - PRESIDÊNCIA"),
