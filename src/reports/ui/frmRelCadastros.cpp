@@ -120,6 +120,9 @@ void frmRelCadastros::escolhe(int indice)
         for (QWidget* w : {static_cast<QWidget*>(m_faixas[f].rotulo), static_cast<QWidget*>(m_faixas[f].inicio),
                            static_cast<QWidget*>(m_faixas[f].fim)})
             w->setEnabled(ativo);
+        // A disabled caption is no link: plain grey text.
+        if (Filtro(f) != Filtro::Usuario)
+            ui::rotuloConsulta(m_faixas[f].rotulo, ativo && bool(m_c.consulta));
     }
 }
 
