@@ -96,15 +96,33 @@ bool ConsultaGenerica::abre(const PedidoConsulta& pedido)
     return true;
 }
 
+namespace {
+
+// "SAO" finds "SÃO PAULO": names are often typed without their accents.
+QString semAcentos(const QString& texto)
+{
+    const QString decomposto = texto.normalized(QString::NormalizationForm_D);
+    QString saida;
+    saida.reserve(decomposto.size());
+    for (const QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing)
+            saida.append(c);
+    return saida;
+}
+
+} // namespace
+
 bool ConsultaGenerica::confere(const QString& celula, const QString& texto, Modo modo)
 {
+    const QString c = semAcentos(celula);
+    const QString t = semAcentos(texto);
     switch (modo) {
     case Modo::Igual:
-        return celula.compare(texto, Qt::CaseInsensitive) == 0;
+        return c.compare(t, Qt::CaseInsensitive) == 0;
     case Modo::Inicio:
-        return celula.startsWith(texto, Qt::CaseInsensitive);
+        return c.startsWith(t, Qt::CaseInsensitive);
     case Modo::QualquerParte:
-        return celula.contains(texto, Qt::CaseInsensitive);
+        return c.contains(t, Qt::CaseInsensitive);
     }
     return false;
 }

@@ -77,8 +77,8 @@ public:
     bool abre(const PedidoConsulta& pedido);
     const Registros& registros() const { return m_registros; }
 
-    // Whether the cell matches `texto` in `modo`. Case is ignored and the
-    // text is taken literally (no wildcard characters).
+    // Whether the cell matches `texto` in `modo`. Case and accents are
+    // ignored; the text is taken literally (no wildcard characters).
     static bool confere(const QString& celula, const QString& texto, Modo modo);
 
     // Scans rows 0..linhas-1 of the view (`celula(linha)` gives the chosen

@@ -95,7 +95,7 @@ TEST_F(ConsultaGenericaTest, NothingFoundAndAFailingQueryAreTold)
     EXPECT_TRUE(mensagens.ultima().texto.endsWith(QStringLiteral("\rfrmTARESBR - Consulta Locais\r")));
 }
 
-TEST_F(ConsultaGenericaTest, PatternsIgnoreCaseAndTakeTheTextLiterally)
+TEST_F(ConsultaGenericaTest, PatternsIgnoreCaseAndAccentsAndTakeTheTextLiterally)
 {
     const struct
     {
@@ -111,6 +111,9 @@ TEST_F(ConsultaGenericaTest, PatternsIgnoreCaseAndTakeTheTextLiterally)
         {"SAO PAULO", "PAULO", Modo::QualquerParte, true},
         {"Recepção", "RECEPÇÃO", Modo::Igual, true},
         {"Recepção", "CEP", Modo::QualquerParte, true},
+        {"SÃO PAULO", "SAO", Modo::Inicio, true},
+        {"SAO PAULO", "SÃO PAULO", Modo::Igual, true},
+        {"SÃO PAULO", "SAU", Modo::Inicio, false},
         // Characters that are wildcards elsewhere are plain text here.
         {"AB", "A*", Modo::Inicio, false},
         {"A*B", "A*", Modo::Inicio, true},

@@ -138,6 +138,10 @@ FrmConsGenerica::FrmConsGenerica(PedidoConsulta& pedido, Ambiente& ambiente, Ord
     PreencherGrid(r, m_grade, Cabecalho::Monta, ambiente.mensagens());
     // The grid's own tool tip is the count; the double-click hint goes on its cells.
     m_grade->viewport()->setToolTip(QStringLiteral("Duplo click seleciona registro"));
+    // Whole names rather than the width of the first row's values.
+    for (int c = 0; c < m_grade->columnCount(); ++c)
+        m_grade->setColumnWidth(c, std::clamp(static_cast<QAbstractItemView*>(m_grade)->sizeHintForColumn(c),
+                                              m_grade->columnWidth(c), 360));
     m_grade->horizontalHeader()->setStretchLastSection(true);
     m_coluna->addItems(r.campos());
     m_ordenado->addItems(r.campos());
@@ -155,7 +159,7 @@ FrmConsGenerica::FrmConsGenerica(PedidoConsulta& pedido, Ambiente& ambiente, Ord
     int largura = 0;
     for (int c = 0; c < m_grade->columnCount(); ++c)
         largura += m_grade->columnWidth(c);
-    resize(std::clamp(largura + 60, 640, 1100), 520);
+    resize(std::clamp(largura + 60, 640, 1100), 600);
     if (pai && pai->window())
         move(pai->window()->mapToGlobal(QPoint(Esquerda, Topo)));
     m_texto->setFocus();

@@ -2,6 +2,7 @@
 
 #include "app/Principal.h"
 #include "data/Ambiente.h"
+#include "data/Twips.h"
 #include "data/Valores.h"
 #include "data/ui/Edicao.h"
 #include "data/ui/Grade.h"
@@ -165,7 +166,7 @@ void frmAcessosFone::pesquisa()
     PreencherGrid(r, m_grade, Cabecalho::Monta, m_c.ambiente.mensagens());
     const QList<int> larguras = Acessos::larguras(p.porRamal);
     for (int i = 0; i < larguras.size() && i < m_grade->columnCount(); ++i)
-        m_grade->setColumnWidth(i, Principal::pixels(larguras.at(i)));
+        m_grade->setColumnWidth(i, pixels(larguras.at(i)));
     const int totais = m_grade->rowCount() - 1;
     for (int c = 0; c < m_grade->columnCount(); ++c) {
         if (QTableWidgetItem* it = m_grade->item(totais, c))

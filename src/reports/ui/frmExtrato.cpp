@@ -2,6 +2,7 @@
 
 #include "app/Principal.h"
 #include "data/Ambiente.h"
+#include "data/Twips.h"
 #include "data/Valores.h"
 #include "data/ui/Edicao.h"
 #include "data/ui/Grade.h"
@@ -69,7 +70,7 @@ frmExtrato::frmExtrato(ContextoJanela contexto, QWidget* pai) : QWidget(pai), m_
                                         QStringLiteral("Chamadas")});
     const int larguras[] = {1500, 1830, 1000, 1000};
     for (int i = 0; i < 4; ++i)
-        m_grade->setColumnWidth(i, Principal::pixels(larguras[i]));
+        m_grade->setColumnWidth(i, pixels(larguras[i]));
     m_grade->horizontalHeader()->setStretchLastSection(true);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
