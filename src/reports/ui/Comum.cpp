@@ -75,6 +75,10 @@ Faixa faixa(QGridLayout* grade, int linha, const QString& rotulo, const char* no
     f.inicio->setObjectName(QString::fromLatin1(nomeInicio));
     f.fim = new QLineEdit(pai);
     f.fim->setObjectName(QString::fromLatin1(nomeFim));
+    // Wide enough for the longest default, a fifteen-digit number.
+    const int largura = f.inicio->fontMetrics().horizontalAdvance(QStringLiteral("9999999999999999")) + 16;
+    f.inicio->setMinimumWidth(largura);
+    f.fim->setMinimumWidth(largura);
     auto* ate = new QLabel(QStringLiteral("até"), pai);
     grade->addWidget(f.rotulo, linha, 0);
     grade->addWidget(f.inicio, linha, 1);

@@ -133,6 +133,11 @@ void frmExtrato::pesquisa()
     }
     const QSignalBlocker b(m_grade);
     PreencherGrid(r, m_grade, Cabecalho::Mantem, m_c.ambiente.mensagens());
+    // Cost and call count read as numbers.
+    for (int l = 0; l < m_grade->rowCount(); ++l)
+        for (int c : {2, 3})
+            if (QTableWidgetItem* it = m_grade->item(l, c))
+                it->setTextAlignment(Qt::AlignVCenter | Qt::AlignRight);
 }
 
 bool frmExtrato::imprime()

@@ -242,11 +242,6 @@ void frmVisualizacao::atualizaControles()
             a->setEnabled(m_pagina < paginas());
 }
 
-void frmVisualizacao::resizeEvent(QResizeEvent* evento)
-{
-    QWidget::resizeEvent(evento);
-}
-
 bool frmVisualizacao::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The fitting zooms follow the page area's size, once the layout has set it.

@@ -47,7 +47,6 @@ public:
     void enviaEmail();
 
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
