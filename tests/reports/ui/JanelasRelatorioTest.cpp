@@ -3,18 +3,23 @@
 #include "data/ui/Grade.h"
 #include "reports/ui/ApresentacaoJanelas.h"
 #include "reports/ui/frmAcessosFone.h"
+#include "reports/ui/frmEmail.h"
 #include "reports/ui/frmExtrato.h"
 #include "reports/ui/frmRelCadastros.h"
 #include "reports/ui/frmRelChamadas.h"
 #include "reports/ui/frmVisualizacao.h"
 #include "support/MensagensGravadas.h"
+#include "support/ServidorSmtp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,4 +261,70 @@ TEST_F(JanelasRelatorioTest, VisualizacaoPaginaAmpliaEMostraARodada)
     auto* folha = v->findChild<QLabel*>(QStringLiteral("folha"));
     EXPECT_FALSE(folha->pixmap().isNull());
     v->close();
+}
+
+// The mail server window keeps what was typed for the owner only, refuses a
+// setting it cannot send with, and "Testar" sends to the sender through the
+// server on screen; the send dialog refuses a bad address and offers the
+// server settings only to who may change them.
+TEST_F(JanelasRelatorioTest, EmailServidorGuardadoSoParaODonoEEnvioConfereEnderecos)
+{
+    teste::ServidorSmtp servidor;
+    {
+        frmConfigEmail janela(*ambiente);
+        janela.findChild<QLineEdit*>(QStringLiteral("txtServidor"))->setText(QStringLiteral("127.0.0.1"));
+        janela.findChild<QComboBox*>(QStringLiteral("cmbSeguranca"))->setCurrentIndex(0);
+        janela.findChild<QSpinBox*>(QStringLiteral("txtPorta"))->setValue(servidor.porta());
+        janela.findChild<QLineEdit*>(QStringLiteral("txtSenha"))->setText(QStringLiteral("s3gr3do"));
+        auto* remetente = janela.findChild<QLineEdit*>(QStringLiteral("txtRemetente"));
+        remetente->setText(QStringLiteral("sem arroba"));
+        captura(&janela, "frmConfigEmail");
+        janela.accept();
+        EXPECT_EQ(janela.result(), QDialog::Rejected);
+        ASSERT_FALSE(mensagens.mostradas.isEmpty());
+        EXPECT_EQ(mensagens.mostradas.last().texto, QStringLiteral("Favor informar o e-mail do remetente."));
+        EXPECT_FALSE(QFile::exists(ConfiguracaoEmail::arquivo(ambiente->pastaPrograma())));
+
+        remetente->setText(QStringLiteral("quelta@empresa.com.br"));
+        janela.testa();
+        ASSERT_EQ(servidor.recebidas().size(), 1) << mensagens.mostradas.last().texto.toStdString();
+        EXPECT_EQ(servidor.recebidas().first().para, QList<QByteArray>{"<quelta@empresa.com.br>"});
+        janela.accept();
+        EXPECT_EQ(janela.result(), QDialog::Accepted);
+    }
+    const QString arquivo = ConfiguracaoEmail::arquivo(ambiente->pastaPrograma());
+    EXPECT_EQ(QFile::permissions(arquivo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                             QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    frmConfigEmail reaberta(*ambiente);
+    EXPECT_EQ(reaberta.configuracao().senha, QStringLiteral("s3gr3do"));
+    EXPECT_EQ(reaberta.configuracao().porta, servidor.porta());
+    EXPECT_EQ(reaberta.configuracao().seguranca, ConfiguracaoEmail::Seguranca::Nenhuma);
+
+    const struct
+    {
+        const char* para;
+        const char* copia;
+        const char* mensagem; // nullptr: accepted
+    } casos[] = {{"", "", "Favor informar o destinatário."},
+                 {"gerente@empresa.com.br", "financeiro@", "Endereço de e-mail inválido: financeiro@"},
+                 {"gerente@empresa.com.br; diretor@empresa.com.br", "", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.para);
+        frmEnviaEmail envio(*ambiente, QStringLiteral("Chamadas de Saída"), false);
+        EXPECT_FALSE(envio.findChild<QPushButton*>(QStringLiteral("btnServidor"))->isEnabled());
+        envio.findChild<QLineEdit*>(QStringLiteral("txtPara"))->setText(QString::fromUtf8(c.para));
+        envio.findChild<QLineEdit*>(QStringLiteral("txtCopia"))->setText(QString::fromUtf8(c.copia));
+        mensagens.mostradas.clear();
+        envio.accept();
+        if (c.mensagem) {
+            EXPECT_EQ(envio.result(), QDialog::Rejected);
+            ASSERT_EQ(mensagens.mostradas.size(), 1);
+            EXPECT_EQ(mensagens.mostradas.first().texto, QString::fromUtf8(c.mensagem));
+        } else {
+            EXPECT_EQ(envio.result(), QDialog::Accepted);
+            EXPECT_EQ(envio.pedido().assunto, QStringLiteral("Chamadas de Saída"));
+            captura(&envio, "frmEnviaEmail");
+        }
+    }
 }
