@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QToolBar>
 
@@ -46,6 +47,14 @@ QAction* botao(QToolBar* barra, const char* chave, const char* icone, const QStr
     QAction* a = barra->addAction(QIcon(QStringLiteral(":/icones/") + QString::fromLatin1(icone)), texto);
     a->setObjectName(QString::fromLatin1(chave));
     return a;
+}
+
+void fecha(QWidget* janela)
+{
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+        moldura->close();
+    else
+        janela->close();
 }
 
 void rotuloConsulta(QLabel* rotulo, bool ativo)

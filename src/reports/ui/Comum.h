@@ -41,6 +41,8 @@ struct ContextoJanela
 namespace ui {
 
 QAction* botao(QToolBar* barra, const char* chave, const char* icone, const QString& texto);
+// Closes a window and, inside the main window, the frame around it.
+void fecha(QWidget* janela);
 
 struct Faixa
 {

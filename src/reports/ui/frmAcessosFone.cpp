@@ -33,7 +33,7 @@ frmAcessosFone::frmAcessosFone(ContextoJanela contexto, QWidget* pai) : QWidget(
     barra->setObjectName(QStringLiteral("tbrPrimeira"));
     barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     barra->setIconSize(QSize(32, 32));
-    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, &QWidget::close);
+    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, [this] { ui::fecha(this); });
     connect(ui::botao(barra, "search", "search", QStringLiteral(" Pesquisa ")), &QAction::triggered, this,
             &frmAcessosFone::pesquisa);
     connect(ui::botao(barra, "print", "printer I", QStringLiteral("Imprimir")), &QAction::triggered, this,

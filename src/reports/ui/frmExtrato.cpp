@@ -30,7 +30,7 @@ frmExtrato::frmExtrato(ContextoJanela contexto, QWidget* pai) : QWidget(pai), m_
     barra->setObjectName(QStringLiteral("tbrPrimeira"));
     barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     barra->setIconSize(QSize(32, 32));
-    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, &QWidget::close);
+    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, [this] { ui::fecha(this); });
     connect(ui::botao(barra, "search", "search", QStringLiteral(" Pesquisa ")), &QAction::triggered, this,
             &frmExtrato::pesquisa);
     connect(ui::botao(barra, "print", "printer I", QStringLiteral("Imprimir")), &QAction::triggered, this,

@@ -49,7 +49,7 @@ frmRelChamadas::frmRelChamadas(ContextoJanela contexto, bool resumido, QWidget* 
     barra->setObjectName(QStringLiteral("tbRel"));
     barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     barra->setIconSize(QSize(32, 32));
-    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, &QWidget::close);
+    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, [this] { ui::fecha(this); });
     connect(ui::botao(barra, "print", "printer I", QStringLiteral("Imprimir")), &QAction::triggered, this,
             &frmRelChamadas::imprime);
     connect(ui::botao(barra, "save", "save", QStringLiteral(" Salvar")), &QAction::triggered, this, &frmRelChamadas::salva);

@@ -2,6 +2,7 @@
 
 #include "data/Ambiente.h"
 #include "reports/SaidasArquivo.h"
+#include "reports/ui/Comum.h"
 #include "reports/desenho/Pintor.h"
 #include "reports/ui/frmEmail.h"
 
@@ -66,7 +67,7 @@ frmVisualizacao::frmVisualizacao(Ambiente& ambiente, ApresentacaoRelatorio& apre
     barra->setObjectName(QStringLiteral("tbVisualizacao"));
     barra->setIconSize(QSize(24, 24));
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(botao(barra, "back", "voltar", QStringLiteral("Voltar")), &QAction::triggered, this, &QWidget::close);
+    connect(botao(barra, "back", "voltar", QStringLiteral("Voltar")), &QAction::triggered, this, [this] { ui::fecha(this); });
     barra->addSeparator();
     QAction* primeira = botao(barra, "primeira", "go-first", QStringLiteral("Primeira"));
     QAction* anterior = botao(barra, "anterior", "go-previous", QStringLiteral("Anterior"));
