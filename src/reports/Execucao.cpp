@@ -183,7 +183,7 @@ Execucao::~Execucao()
 
 QStringList Execucao::filtros() const
 {
-    // "!texto": shown when one of its values was given (the period);
+    // "!texto": always shown (the period);
     // "?A,B texto": shown when A or B narrows; "texto": when one of its values narrows.
     QStringList saida;
     for (const QString& f : m_definicao.filtros) {
@@ -191,10 +191,7 @@ QStringList Execucao::filtros() const
         bool mostra = false;
         if (f.startsWith(QLatin1Char('!'))) {
             modelo = f.mid(1).trimmed();
-            for (const QString& marca : Definicao::marcasTexto(modelo)) {
-                const ValorResolvido* v = m_valores.valor(marca.section(QLatin1Char(':'), 0, 0));
-                mostra = mostra || (v && v->informado);
-            }
+            mostra = true;
         } else if (f.startsWith(QLatin1Char('?'))) {
             const int espaco = f.indexOf(QLatin1Char(' '));
             modelo = espaco < 0 ? QString() : f.mid(espaco + 1).trimmed();
@@ -571,11 +568,32 @@ QString Execucao::textoCelula(const Faixa& faixa, int coluna, bool planilha) con
     return Formatos::celula(v, col.formato, planilha);
 }
 
+QString Execucao::periodo() const
+{
+    const ValorResolvido* i = m_valores.valor(QStringLiteral("PeriodoI"));
+    const ValorResolvido* f = m_valores.valor(QStringLiteral("PeriodoF"));
+    const bool temI = i && i->informado;
+    const bool temF = f && f->informado;
+    if (temI && temF)
+        return i->exibicao + QStringLiteral(" a ") + f->exibicao;
+    if (temI)
+        return QStringLiteral("a partir de ") + i->exibicao;
+    if (temF)
+        return QStringLiteral("até ") + f->exibicao;
+    return QStringLiteral("todas as datas");
+}
+
 QString Execucao::resolveTexto(const QString& modelo, int parte, const QVariantList* linha, qint64 contagem) const
 {
     static const QRegularExpression re(QStringLiteral("\\{([^{}]+)\\}"));
     if (!modelo.contains(QLatin1Char('{')))
         return modelo;
+    // A period missing one end or both still reads as a sentence.
+    static const QString marcaPeriodo = QStringLiteral("{PeriodoI} a {PeriodoF}");
+    if (modelo.contains(marcaPeriodo)) {
+        QString m = modelo;
+        return resolveTexto(m.replace(marcaPeriodo, periodo()), parte, linha, contagem);
+    }
     QString saida;
     qsizetype desde = 0;
     for (auto it = re.globalMatch(modelo); it.hasNext();) {

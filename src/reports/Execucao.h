@@ -102,6 +102,8 @@ private:
     QVariant chaveGrupo(int parte, int nivel, const QVariantList& linha) const;
     QVariantList rodapeCelulas(int parte, const EstadoGerador::Acumulador& a) const;
     EstadoGerador::Acumulador acumuladorVazio(int parte) const;
+    // "01/11/2026 a 30/11/2026", or what stands for a missing end.
+    QString periodo() const;
     QString resolveTexto(const QString& modelo, int parte, const QVariantList* linha, qint64 contagem) const;
     bool quadro(int parte, QStringList* linhas, QString* erro);
 

@@ -300,6 +300,36 @@ TEST_F(RelatoriosChamadasTest, ExtratoTotaisPorTipoFechamComOPeriodo)
     EXPECT_EQ(lista.last().linhas, QStringList{QStringLiteral("Responsável")});
 }
 
+// The period heads every report, even with one end or both left empty.
+TEST_F(RelatoriosChamadasTest, PeriodoSempreNoCabecalhoMesmoSemUmaDasPontas)
+{
+    const struct
+    {
+        const char* inicio;
+        const char* fim;
+        const char* texto;
+    } casos[] = {{"01/11/2026", "30/11/2026", "Período: 01/11/2026 a 30/11/2026"},
+                 {"01/11/2026", "", "Período: a partir de 01/11/2026"},
+                 {"", "30/11/2026", "Período: até 30/11/2026"},
+                 {"", "", "Período: todas as datas"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QHash<QString, QString> valores = {{QStringLiteral("PeriodoI"), QString::fromLatin1(c.inicio)},
+                                                 {QStringLiteral("PeriodoF"), QString::fromLatin1(c.fim)},
+                                                 {QStringLiteral("RamalIni"), QStringLiteral("2010")}};
+        for (const char* relatorio : {"rp_saida_res_ramal", "rp_det_extrat"}) {
+            auto e = prepara(QString::fromLatin1(relatorio), valores);
+            ASSERT_TRUE(e);
+            const QStringList filtros = e->filtros();
+            ASSERT_FALSE(filtros.isEmpty());
+            EXPECT_EQ(filtros.first(), QString::fromUtf8(c.texto)) << relatorio;
+        }
+        const QList<Faixa> extrato = faixas(QStringLiteral("rp_det_extrat"), valores);
+        ASSERT_FALSE(extrato.isEmpty());
+        EXPECT_EQ(extrato.first().linhas.value(2), QString::fromUtf8(c.texto));
+    }
+}
+
 TEST_F(RelatoriosChamadasTest, RankingOrdenaPorChamadasECustoENumeraPorRamal)
 {
     for (const char* nome : {"rp_acessos_res_sai", "rp_acessos_ramal_sai"}) {
