@@ -97,7 +97,8 @@ TEST(EnvioEmailTest, EntregaTextoEAnexoComAssuntoAcentuadoECopia)
     m.copia = {QStringLiteral("suporte@quelta.com.br")};
     m.assunto = QStringLiteral("ALARME DO BILVORA QUELTA DEMONSTRAÇÃO LTDA");
     m.texto = QStringLiteral("Empresa: Ação\r\n\r\nLinha dois");
-    QByteArray pdf("%PDF-1.4\n\x01\x02\xff binario\n", 24);
+    static const char bruto[] = "%PDF-1.4\n\x01\x02\xff binario\n";
+    const QByteArray pdf(bruto, sizeof bruto - 1);
     m.anexos.append({QStringLiteral("rp_alarme.pdf"), QStringLiteral("application/pdf"), pdf});
     QString erro;
     ASSERT_TRUE(EnvioEmail(c).envia(m, &erro, QDateTime(QDate(2026, 12, 1), QTime(10, 0)))) << erro.toStdString();
