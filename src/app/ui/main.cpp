@@ -9,6 +9,7 @@
 #include "reports/ui/RelatoriosDesktop.h"
 #include "registry/ui/JanelasCadastro.h"
 #include "tariff/ui/JanelasReferencia.h"
+#include "tariff/ui/frmGerArea.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,6 +64,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A new installation builds its area's prefixes before anything prices a call.
+    if (!quelta::GeraAreaNoInicio(ambiente, &empresa))
+        return 0;
+
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
     quelta::registraJanelasReferencia(principal);
@@ -76,6 +81,12 @@ int main(int argc, char** argv)
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
     quelta::relatorios::RelatoriosDesktop relatorios(principal);
+    quelta::RegistraGerArea(principal, [&] {
+        quelta::DadosEmpresa dados;
+        if (quelta::LeEmpresa(ambiente.banco(), &dados).ok())
+            principal.defineEmpresa(dados);
+        captura.sessao().recarregaLayout();
+    });
     captura.carrega();
     if (!principal.login(semFigura)) {
         captura.encerra();
