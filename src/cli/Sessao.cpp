@@ -1,5 +1,7 @@
 #include "cli/Sessao.h"
 
+#include "reports/DefinicoesPadrao.h"
+
 namespace quelta::cli {
 
 bool tiraOpcao(QStringList& args, const QString& nome, QString* valor)
@@ -35,7 +37,11 @@ bool Sessao::abre(QStringList& args)
         return false;
     }
     m_ambiente = std::make_unique<Ambiente>(Ambiente::escolhePasta(home), m_mensagens);
-    return m_ambiente->AbriConexao();
+    if (!m_ambiente->AbriConexao())
+        return false;
+    // Folders made before a report existed get it now; an edited one stays.
+    relatorios::DefinicoesPadrao::instala(m_ambiente->pastaDados());
+    return true;
 }
 
 } // namespace quelta::cli

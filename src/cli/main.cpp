@@ -1,10 +1,16 @@
 #include "cli/Verbos.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 namespace quelta::cli {
 
@@ -26,6 +32,14 @@ const QList<Verbo>& verbos()
     return tabela();
 }
 
+const Verbo* verbo(const QString& nome)
+{
+    for (const Verbo& v : tabela())
+        if (v.nome == nome)
+            return &v;
+    return nullptr;
+}
+
 } // namespace quelta::cli
 
 namespace {
@@ -44,7 +58,24 @@ void uso(FILE* destino)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Only a verb that paints gets a GUI application, and it never opens a
+    // screen: the offscreen platform, whatever DISPLAY says.
+    const quelta::cli::Verbo* primeiro = argc > 1 ? quelta::cli::verbo(QString::fromLocal8Bit(argv[1])) : nullptr;
+    std::unique_ptr<QCoreApplication> aplicacao;
+    if (primeiro && primeiro->grafico) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Where Qt would put it anyway, made here so it does not warn about it on every run.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QString pasta = QDir::tempPath() + QStringLiteral("/runtime-quelta-") + QString::number(getuid());
+            if (QDir().mkpath(pasta) &&
+                QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
+        }
+        aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *aplicacao;
     QCoreApplication::setOrganizationName(QStringLiteral("Quelta"));
     QCoreApplication::setApplicationName(QStringLiteral("Quelta"));
     QStringList args = app.arguments().mid(1);

@@ -174,6 +174,17 @@ CREATE TABLE tarmat (
 CREATE INDEX tarmat_areas ON tarmat (AREA1, AREA2);
 )SQL";
 
+// Version 2: the summary reports total a year of calls per extension,
+// department or trunk; indexes that hold every column those totals read let
+// them walk the index in group order instead of the whole table.
+const char* const ScriptV2 = R"SQL(
+DROP INDEX IF EXISTS chamsai_ramal;
+CREATE INDEX chamsai_ramal ON chamsai (RAMAL, DATA, TIPO, DURACAO, CUSTO);
+DROP INDEX IF EXISTS chamsai_setor;
+CREATE INDEX chamsai_setor ON chamsai (SETOR, DATA, TIPO, DURACAO, CUSTO, RAMAL);
+CREATE INDEX IF NOT EXISTS chamsai_tronco ON chamsai (TRONCO, DATA, TIPO, DURACAO, CUSTO, RAMAL);
+)SQL";
+
 // Integration fields in the order a new installation writes them.
 const char* const CamposIntegracao[] = {
     "RAMAL",   "TRONCO",     "DIA",      "MES",        "ANO",       "HORA",   "MINUTO", "TELEFONE",
@@ -247,6 +258,8 @@ ErroBanco cria(const Banco& banco)
     Transacao t(banco);
     if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV1)))
         return e;
+    if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
+        return e;
     if (ErroBanco e = VersaoReferencia::cria(banco))
         return e;
     if (ErroBanco e = linhasIniciais(banco))
@@ -267,6 +280,15 @@ ErroBanco atualiza(const Banco& banco)
     if (v == 0)
         return ErroBanco::generico(QStringLiteral("O arquivo não é um banco de dados do Quelta."));
     // Steps from one version to the next go here as the schema grows.
+    if (v < 2) {
+        Transacao t(banco);
+        if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
+            return e;
+        if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = 2")))
+            return e;
+        if (ErroBanco e = t.confirma())
+            return e;
+    }
     // The change marks of the reference tables came after the first files; adding them is idempotent.
     return VersaoReferencia::cria(banco);
 }

@@ -4,6 +4,7 @@
 #include "data/Banco.h"
 #include "data/Demo.h"
 #include "data/Esquema.h"
+#include "reports/DefinicoesPadrao.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,11 @@ ErroBanco criaPasta(const QString& pastaInformada, bool demo, QString* arquivoBa
     }
     if (erro.ok() && demo)
         erro = gravaArquivo(pasta + QStringLiteral("/DEMO.BIL"), Demo::arquivoColeta());
+    if (erro.ok()) {
+        const QStringList faltam = relatorios::DefinicoesPadrao::nomes();
+        if (relatorios::DefinicoesPadrao::instala(dados).size() != faltam.size())
+            erro = falha(QStringLiteral("Não foi possível gravar os relatórios em %1.").arg(dados));
+    }
     if (erro.ok())
         erro = gravaArquivo(pasta + QLatin1Char('/') + QString::fromLatin1(Ambiente::ArquivoEmail),
                             correio.toUtf8() + '\n');

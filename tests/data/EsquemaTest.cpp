@@ -258,3 +258,37 @@ TEST_F(EsquemaTest, BadValuesGiveTheShortWarningAndQuotesAreStoredIntact)
         EXPECT_EQ(r.valor(0, i).toString(), texto);
     EXPECT_EQ(conta(QStringLiteral("agenda")), 2);
 }
+
+// A first-version file gets the report indexes on opening, its calls kept.
+TEST_F(EsquemaTest, VersaoUmGanhaOsIndicesDosResumos)
+{
+    sql(QStringLiteral("INSERT INTO chamsai (RAMAL, DATA, TIPO, DURACAO, CUSTO, SETOR, TRONCO)"
+                       " VALUES (2040, '2026-12-01', '1', 60, 0.5, 10, 1)"));
+    sql(QStringLiteral("DROP INDEX chamsai_tronco"));
+    sql(QStringLiteral("DROP INDEX chamsai_ramal"));
+    sql(QStringLiteral("CREATE INDEX chamsai_ramal ON chamsai (RAMAL, DATA)"));
+    sql(QStringLiteral("PRAGMA user_version = 1"));
+    ASSERT_TRUE(Esquema::atualiza(banco).ok());
+    EXPECT_EQ(Esquema::versao(banco), Esquema::VersaoAtual);
+    const struct
+    {
+        const char* indice;
+        const char* colunas;
+    } esperados[] = {
+        {"chamsai_ramal", "RAMAL,DATA,TIPO,DURACAO,CUSTO"},
+        {"chamsai_setor", "SETOR,DATA,TIPO,DURACAO,CUSTO,RAMAL"},
+        {"chamsai_tronco", "TRONCO,DATA,TIPO,DURACAO,CUSTO,RAMAL"},
+    };
+    for (const auto& e : esperados) {
+        Registros r;
+        ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                                   {QString::fromLatin1(e.indice)}, &r).ok());
+        QStringList colunas;
+        for (const QVariantList& l : r.linhas())
+            colunas << l.at(0).toString();
+        EXPECT_EQ(colunas.join(QLatin1Char(',')), QString::fromLatin1(e.colunas)) << e.indice;
+    }
+    QVariant n;
+    ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT COUNT(*) FROM chamsai"), {}, &n).ok());
+    EXPECT_EQ(n.toInt(), 1);
+}

@@ -5,6 +5,8 @@
 #include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
+#include "reports/DefinicoesPadrao.h"
+#include "reports/ui/RelatoriosDesktop.h"
 #include "registry/ui/JanelasCadastro.h"
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     quelta::Ambiente ambiente(pasta, mensagens);
     if (!ambiente.AbriConexao())
         return 1;
+    // Folders made before a report existed get it now; an edited one stays.
+    quelta::relatorios::DefinicoesPadrao::instala(ambiente.pastaDados());
 
     quelta::DadosEmpresa empresa;
     if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
@@ -76,6 +80,7 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::relatorios::RelatoriosDesktop relatorios(principal);
     quelta::RegistraGerArea(principal, [&] {
         quelta::DadosEmpresa dados;
         if (quelta::LeEmpresa(ambiente.banco(), &dados).ok())
