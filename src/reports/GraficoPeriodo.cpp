@@ -1,0 +1,332 @@
+#include "reports/GraficoPeriodo.h"
+
+#include "data/Banco.h"
+#include "data/Money.h"
+#include "data/Valores.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace quelta::graficos {
+
+namespace {
+
+QString expressaoMedida(Medida medida)
+{
+    switch (medida) {
+    case Medida::Quantidade:
+        return QStringLiteral("COUNT(*)");
+    case Medida::Duracao:
+        return QStringLiteral("SUM(c.DURACAO)");
+    case Medida::Custo:
+        return QStringLiteral("SUM(c.CUSTO)");
+    }
+    return {};
+}
+
+// Period, extension and department bounds, carrier and, when asked, the
+// class; all bound. The "c" alias is the call table.
+void condicoesComuns(const SelecaoGrafico& s, bool comClasse, QString* sql, QVariantList* p)
+{
+    *sql += QStringLiteral(" WHERE c.DATA >= ? AND c.DATA <= ?");
+    *p << DataParaBanco(s.inicio) << DataParaBanco(s.fim);
+    if (s.ramais) {
+        *sql += QStringLiteral(" AND c.RAMAL >= ? AND c.RAMAL <= ?");
+        *p << s.ramais->inicio << s.ramais->fim;
+    }
+    if (s.setores) {
+        *sql += QStringLiteral(" AND c.SETOR >= ? AND c.SETOR <= ?");
+        *p << s.setores->inicio << s.setores->fim;
+    }
+    if (s.prestadora != 0) {
+        *sql += QStringLiteral(" AND c.CD_OPERADORA = ?");
+        *p << s.prestadora;
+    }
+    const QStringList codigos = comClasse ? CodigosClasse(s.classe) : QStringList();
+    if (!codigos.isEmpty()) {
+        QStringList marcas;
+        for (const QString& codigo : codigos) {
+            marcas << QStringLiteral("?");
+            *p << codigo;
+        }
+        *sql += QStringLiteral(" AND c.TIPO IN (%1)").arg(marcas.join(QLatin1Char(',')));
+    }
+}
+
+// One grouped part: `chave` names the subject columns (selected and grouped),
+// `de` the tables and join, `filtro` a condition of the subject.
+void parte(const SelecaoGrafico& s, const QString& chave, const QString& extra, const QString& de,
+           const QString& filtro, bool comClasse, QString* sql, QVariantList* p)
+{
+    const QString dia = s.agrupar ? QString() : QStringLiteral(", c.DATA");
+    *sql += QStringLiteral("SELECT %1%2%3, %4 AS TOTAL FROM %5")
+                .arg(chave, extra, dia, expressaoMedida(s.medida), de);
+    condicoesComuns(s, comClasse, sql, p);
+    *sql += filtro;
+    *sql += QStringLiteral(" GROUP BY %1%2").arg(chave, dia);
+}
+
+// Under "Tipo Chamada" each class is a series of its own; code "3" feeds both
+// Local and Regional. With every class listed, incoming calls (which carry no
+// class of their own) also get the unidentified series, or they would show nothing.
+QList<ClasseChamada> classesDaSerie(const SelecaoGrafico& s)
+{
+    if (s.classe == ClasseChamada::Todas) {
+        QList<ClasseChamada> r = {ClasseChamada::Local,   ClasseChamada::Regional, ClasseChamada::Celular,
+                                  ClasseChamada::Ddd,     ClasseChamada::Ddi,      ClasseChamada::ACobrar,
+                                  ClasseChamada::Especial};
+        if (s.entrada)
+            r << ClasseChamada::NaoIdentificada;
+        return r;
+    }
+    return {s.classe};
+}
+
+bool naClasse(ClasseChamada classe, const QString& tipo)
+{
+    if (classe == ClasseChamada::NaoIdentificada) {
+        for (ClasseChamada c : {ClasseChamada::Local, ClasseChamada::Celular, ClasseChamada::Ddd,
+                                ClasseChamada::Ddi, ClasseChamada::ACobrar, ClasseChamada::Especial})
+            if (CodigosClasse(c).contains(tipo))
+                return false;
+        return true;
+    }
+    return CodigosClasse(classe).contains(tipo);
+}
+
+qint64 totalDe(const QVariant& v, Medida medida)
+{
+    if (medida == Medida::Custo)
+        return Money::fromVariant(v).units();
+    return v.toLongLong();
+}
+
+double valorDe(qint64 total, Medida medida)
+{
+    switch (medida) {
+    case Medida::Quantidade:
+        return double(total);
+    case Medida::Duracao:
+        return double(total) / 3600.0;
+    case Medida::Custo:
+        return double(total) / double(Money::Escala);
+    }
+    return 0;
+}
+
+// Two decimals with at least two whole digits: "#00.00".
+QString duasCasas(qint64 centesimos)
+{
+    const bool negativo = centesimos < 0;
+    const qint64 a = negativo ? -centesimos : centesimos;
+    QString t =
+        QStringLiteral("%1,%2").arg(a / 100, 2, 10, QLatin1Char('0')).arg(a % 100, 2, 10, QLatin1Char('0'));
+    return negativo ? QLatin1Char('-') + t : t;
+}
+
+} // namespace
+
+QString GraficoPeriodo::rotuloPeriodo(const QDate& inicio, const QDate& fim)
+{
+    return inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
+           fim.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+ErroBanco GraficoPeriodo::periodoTabela(bool entrada, QDate* primeira, QDate* ultima) const
+{
+    *primeira = QDate();
+    *ultima = QDate();
+    Registros r;
+    if (ErroBanco e = m_banco.consulta(
+            QStringLiteral("SELECT MIN(DATA), MAX(DATA) FROM %1").arg(tabela(entrada)), {}, &r))
+        return e;
+    if (!r.vazio()) {
+        *primeira = DataDoBanco(r.valor(0, 0));
+        *ultima = DataDoBanco(r.valor(0, 1));
+    }
+    return {};
+}
+
+ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) const
+{
+    *dados = DadosGrafico();
+    dados->selecao = s;
+    if (!s.inicio.isValid() || !s.fim.isValid())
+        return ErroBanco::generico(QStringLiteral("Período inválido."));
+    if (s.entrada && (s.assunto == Assunto::Prestadora || s.prestadora != 0))
+        return ErroBanco::generico(QStringLiteral("Chamadas de entrada não têm prestadora."));
+    const QString tab = tabela(s.entrada);
+
+    // Rows of the chart.
+    QHash<QDate, int> linhaDoDia;
+    if (s.agrupar) {
+        dados->linhas << rotuloPeriodo(s.inicio, s.fim);
+    } else {
+        Registros dias;
+        if (ErroBanco e = m_banco.consulta(
+                QStringLiteral("SELECT DISTINCT DATA FROM %1 WHERE DATA >= ? AND DATA <= ? ORDER BY DATA")
+                    .arg(tab),
+                {DataParaBanco(s.inicio), DataParaBanco(s.fim)}, &dias))
+            return e;
+        for (const QVariantList& l : dias.linhas()) {
+            const QDate d = DataDoBanco(l.at(0));
+            if (!d.isValid() || linhaDoDia.contains(d))
+                continue;
+            linhaDoDia.insert(d, int(dados->dias.size()));
+            dados->dias << d;
+            dados->linhas << d.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+        if (dados->dias.isEmpty())
+            return {};
+    }
+    const int nLinhas = int(dados->linhas.size());
+
+    QString sql;
+    QVariantList p;
+    const QString chamadas = tab + QStringLiteral(" c");
+    switch (s.assunto) {
+    case Assunto::Ramal:
+        parte(s, QStringLiteral("c.RAMAL, t.NOME"), QString(),
+              chamadas + QStringLiteral(" INNER JOIN tarrams t ON t.RAMAL = c.RAMAL"), QString(), true, &sql,
+              &p);
+        break;
+    case Assunto::Setor:
+        parte(s, QStringLiteral("c.SETOR, t.NOME"), QString(),
+              chamadas + QStringLiteral(" INNER JOIN tarsetor t ON t.SETOR = c.SETOR"), QString(), true, &sql,
+              &p);
+        break;
+    case Assunto::Prestadora: {
+        // A carrier counts the numbers whose first three characters read as its
+        // code (national selection "0" + code) and, apart, named " DDI", those
+        // whose first four do ("00" + code). Leading zeros are dropped as a
+        // number reading would; the class narrows only the national part.
+        const QString de = chamadas + QStringLiteral(" INNER JOIN tarprest t ON t.P_CODIGO = c.CD_OPERADORA");
+        const QString prefixo =
+            QStringLiteral(" AND c.TELEFONE IS NOT NULL AND "
+                           "LTRIM(SUBSTR(c.TELEFONE, 1, %1), '0') = CAST(t.P_CODIGO AS VARCHAR(20))");
+        parte(s, QStringLiteral("c.CD_OPERADORA, t.P_NOME"), QStringLiteral(", 0 AS PARTE"), de,
+              prefixo.arg(3), true, &sql, &p);
+        sql += QStringLiteral(" UNION ALL ");
+        parte(s, QStringLiteral("c.CD_OPERADORA, t.P_NOME"), QStringLiteral(", 1 AS PARTE"), de,
+              prefixo.arg(4), false, &sql, &p);
+        break;
+    }
+    case Assunto::TipoChamada:
+        parte(s, QStringLiteral("c.TIPO"), QString(), chamadas, QString(), true, &sql, &p);
+        break;
+    }
+
+    Registros r;
+    if (ErroBanco e = m_banco.consulta(sql, p, &r))
+        return e;
+
+    const int colTotal = r.colunas() - 1;
+    const int colDia = s.agrupar ? -1 : colTotal - 1;
+    QHash<QString, int> indice;
+    QList<SerieGrafico>& series = dados->series;
+    auto serie = [&](const QString& chave, const QString& codigo, const QString& nome,
+                     const QString& rotulo) {
+        auto it = indice.constFind(chave);
+        if (it != indice.constEnd())
+            return *it;
+        SerieGrafico nova;
+        nova.codigo = codigo;
+        nova.nome = nome;
+        nova.rotulo = rotulo;
+        nova.totais = QList<qint64>(nLinhas, 0);
+        series << nova;
+        indice.insert(chave, int(series.size() - 1));
+        return int(series.size() - 1);
+    };
+    const QList<ClasseChamada> classes = classesDaSerie(s);
+
+    for (const QVariantList& l : r.linhas()) {
+        int linha = 0;
+        if (colDia >= 0) {
+            const auto it = linhaDoDia.constFind(DataDoBanco(l.at(colDia)));
+            if (it == linhaDoDia.constEnd())
+                continue;
+            linha = *it;
+        }
+        const qint64 total = totalDe(l.at(colTotal), s.medida);
+        if (s.assunto == Assunto::TipoChamada) {
+            const QString tipo = l.at(0).toString();
+            for (ClasseChamada c : classes) {
+                if (!naClasse(c, tipo))
+                    continue;
+                const QString nome = NomeSerieClasse(c);
+                series[serie(nome, nome, nome, nome)].totais[linha] += total;
+            }
+            continue;
+        }
+        const QString codigo = l.at(0).isNull() ? QString() : QString::number(l.at(0).toLongLong());
+        QString nome = l.at(1).toString();
+        if (s.assunto == Assunto::Prestadora && l.at(2).toInt() == 1)
+            nome += QStringLiteral(" DDI");
+        series[serie(codigo + QLatin1Char('\t') + nome, codigo, nome, nome + QStringLiteral(" - ") + codigo)]
+            .totais[linha] += total;
+    }
+
+    if (s.assunto == Assunto::TipoChamada) {
+        std::sort(series.begin(), series.end(), [&](const SerieGrafico& a, const SerieGrafico& b) {
+            auto pos = [&](const SerieGrafico& x) {
+                for (int i = 0; i < classes.size(); ++i)
+                    if (NomeSerieClasse(classes.at(i)) == x.codigo)
+                        return i;
+                return int(classes.size());
+            };
+            return pos(a) < pos(b);
+        });
+    } else {
+        std::sort(series.begin(), series.end(), [](const SerieGrafico& a, const SerieGrafico& b) {
+            const qint64 ca = a.codigo.toLongLong(), cb = b.codigo.toLongLong();
+            if (ca != cb)
+                return ca < cb;
+            return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0;
+        });
+    }
+    for (SerieGrafico& x : series) {
+        x.valores.reserve(nLinhas);
+        for (qint64 t : x.totais)
+            x.valores << valorDe(t, s.medida);
+    }
+    return {};
+}
+
+QString DadosGrafico::textoValor(int serie, int linha) const
+{
+    const qint64 t = series.at(serie).totais.at(linha);
+    switch (selecao.medida) {
+    case Medida::Quantidade:
+        return QString::number(t);
+    case Medida::Duracao:
+        return duasCasas(divideArredondandoPar(t * 100, 3600));
+    case Medida::Custo:
+        return duasCasas(divideArredondandoPar(t, Money::Escala / 100));
+    }
+    return {};
+}
+
+TabelaGrafico MontaTabela(const DadosGrafico& dados)
+{
+    TabelaGrafico t;
+    const SelecaoGrafico& s = dados.selecao;
+    t.cabecalho << (s.assunto == Assunto::Prestadora ? QStringLiteral("Operadora") : TextoAssunto(s.assunto))
+                << QStringLiteral("Nome");
+    if (s.agrupar)
+        t.cabecalho << TextoMedida(s.medida);
+    else
+        t.cabecalho << dados.linhas;
+    t.nomeOculto = s.assunto == Assunto::TipoChamada;
+    for (int i = 0; i < dados.series.size(); ++i) {
+        const SerieGrafico& x = dados.series.at(i);
+        QStringList l{x.codigo, x.nome};
+        for (int k = 0; k < x.totais.size(); ++k)
+            l << dados.textoValor(i, k);
+        t.linhas << l;
+    }
+    return t;
+}
+
+} // namespace quelta::graficos
