@@ -106,6 +106,10 @@ public:
         lxw_chart* g = workbook_add_chart(m_livro, tipoGrafico(estilo));
         m_estilo = estilo;
         chart_title_set_name(g, m_textos(titulo));
+        lxw_chart_font fonte = {};
+        fonte.size = 11;
+        fonte.bold = 1;
+        chart_title_set_name_font(g, &fonte);
         legenda(g, m_textos);
         return g;
     }
@@ -199,9 +203,9 @@ ErroBanco suExcelGrafico(const DadosGrafico& dados, const QString& titulo, QChar
         const lxw_col_t colunaGrafico = aoLado ? lxw_col_t(coluna + 1) : 0;
         if (estilo == Estilo::Pizza) {
             for (int k = 0; k < planilha.valores(); ++k) {
-                lxw_chart* g = planilha.novoGrafico(
-                    estilo,
-                    planilha.valores() == 1 ? titulo : titulo + QStringLiteral(" - ") + dados.linhas.at(k));
+                // The sheet's title already says what; each pie names its day.
+                lxw_chart* g =
+                    planilha.novoGrafico(estilo, planilha.valores() == 1 ? titulo : dados.linhas.at(k));
                 planilha.serieColuna(g, k);
                 lxw_chart_options opcoes = {};
                 opcoes.x_offset = (k % 2) * 500;

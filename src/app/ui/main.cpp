@@ -2,9 +2,10 @@
 // asks for a user.
 #include "app/Principal.h"
 #include "app/ui/mdiPrincipal.h"
-#include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
+#include "capture/ui/CapturaDesktop.h"
 #include "data/Ambiente.h"
+#include "reports/ui/frmGrfPeriodo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
+    quelta::frmGrfPeriodo::registra(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFont>
 #include <QGraphicsLayout>
@@ -18,10 +19,12 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSaveFile>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace quelta::graficos::DesenhoGrafico {
 
@@ -110,6 +113,18 @@ private:
     QList<QGraphicsSimpleTextItem*> m_rotulos;
 };
 
+// Under the pointer: the subject, the row and the value as the table shows it.
+void dica(const DadosGrafico& dados, int serie, int linha, bool dentro)
+{
+    if (!dentro || serie >= dados.series.size() || linha < 0 || linha >= dados.linhas.size()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), QStringLiteral("%1\n%2: %3")
+                                           .arg(dados.series.at(serie).rotulo, dados.linhas.at(linha),
+                                                dados.textoValor(serie, linha)));
+}
+
 void limpa(QChart* grafico)
 {
     if (auto* grade = grafico->findChild<GradePizzas*>(QStringLiteral("quelta_grade_pizzas"),
@@ -168,6 +183,8 @@ void monta(QChart* grafico, const DadosGrafico& dados, Estilo estilo, bool legen
     grafico->legend()->setAlignment(Qt::AlignRight);
     if (dados.semSeries())
         return;
+    // The tool tips outlive this call: they keep their own copy.
+    const auto copia = std::make_shared<const DadosGrafico>(dados);
 
     switch (estilo) {
     case Estilo::Barra: {
@@ -178,9 +195,12 @@ void monta(QChart* grafico, const DadosGrafico& dados, Estilo estilo, bool legen
             conjunto->append(s.valores);
             conjunto->setColor(cor(i));
             conjunto->setBorderColor(cor(i).darker(130));
-            if (aoClicar)
+            if (aoClicar) {
                 QObject::connect(conjunto, &QBarSet::clicked, grafico,
                                  [aoClicar, r = s.rotulo](int) { aoClicar(r); });
+                QObject::connect(conjunto, &QBarSet::hovered, grafico,
+                                 [copia, i](bool dentro, int k) { dica(*copia, i, k, dentro); });
+            }
             barras->append(conjunto);
         }
         grafico->addSeries(barras);
@@ -208,9 +228,14 @@ void monta(QChart* grafico, const DadosGrafico& dados, Estilo estilo, bool legen
             caneta.setWidthF(2);
             linha->setPen(caneta);
             linha->setMarkerSize(8);
-            if (aoClicar)
+            if (aoClicar) {
                 QObject::connect(linha, &QLineSeries::clicked, grafico,
                                  [aoClicar, r = s.rotulo](const QPointF&) { aoClicar(r); });
+                QObject::connect(linha, &QLineSeries::hovered, grafico,
+                                 [copia, i](const QPointF& p, bool dentro) {
+                                     dica(*copia, i, int(std::lround(p.x())), dentro);
+                                 });
+            }
             grafico->addSeries(linha);
             linha->attachAxis(x);
             linha->attachAxis(y);
@@ -244,9 +269,12 @@ void monta(QChart* grafico, const DadosGrafico& dados, Estilo estilo, bool legen
                     fatia->setLabelVisible(true);
                     fatia->setLabelPosition(QPieSlice::LabelOutside);
                 }
-                if (aoClicar)
+                if (aoClicar) {
                     QObject::connect(fatia, &QPieSlice::clicked, grafico,
                                      [aoClicar, r = s.rotulo] { aoClicar(r); });
+                    QObject::connect(fatia, &QPieSlice::hovered, grafico,
+                                     [copia, i, k](bool dentro) { dica(*copia, i, k, dentro); });
+                }
             }
             grafico->addSeries(pizza);
             pizzas << pizza;
