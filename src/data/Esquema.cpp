@@ -174,6 +174,16 @@ CREATE TABLE tarmat (
 CREATE INDEX tarmat_areas ON tarmat (AREA1, AREA2);
 )SQL";
 
+// Version 2: the period chart totals a month of calls by department,
+// extension, class or carrier. The date index holds every column those totals
+// read, in group order, so a chart walks the index alone instead of the table.
+const char* const ScriptV2 = R"SQL(
+DROP INDEX IF EXISTS chamsai_data;
+CREATE INDEX chamsai_data ON chamsai (DATA, SETOR, RAMAL, TIPO, CD_OPERADORA, DURACAO, CUSTO);
+DROP INDEX IF EXISTS chament_data;
+CREATE INDEX chament_data ON chament (DATA, SETOR, RAMAL, TIPO, DURACAO, CUSTO);
+)SQL";
+
 // Integration fields in the order a new installation writes them.
 const char* const CamposIntegracao[] = {
     "RAMAL",   "TRONCO",     "DIA",      "MES",        "ANO",       "HORA",   "MINUTO", "TELEFONE",
@@ -247,6 +257,8 @@ ErroBanco cria(const Banco& banco)
     Transacao t(banco);
     if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV1)))
         return e;
+    if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
+        return e;
     if (ErroBanco e = VersaoReferencia::cria(banco))
         return e;
     if (ErroBanco e = linhasIniciais(banco))
@@ -267,6 +279,15 @@ ErroBanco atualiza(const Banco& banco)
     if (v == 0)
         return ErroBanco::generico(QStringLiteral("O arquivo não é um banco de dados do Quelta."));
     // Steps from one version to the next go here as the schema grows.
+    if (v < 2) {
+        Transacao t(banco);
+        if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
+            return e;
+        if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = 2")))
+            return e;
+        if (ErroBanco e = t.confirma())
+            return e;
+    }
     // The change marks of the reference tables came after the first files; adding them is idempotent.
     return VersaoReferencia::cria(banco);
 }

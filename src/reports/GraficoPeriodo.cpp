@@ -54,17 +54,19 @@ void condicoesComuns(const SelecaoGrafico& s, bool comClasse, QString* sql, QVar
     }
 }
 
-// One grouped part: `chave` names the subject columns (selected and grouped),
-// `de` the tables and join, `filtro` a condition of the subject.
+// One grouped part: `chave` names the subject columns (selected and grouped
+// after the date), `de` the call table, `filtro` a condition of the subject.
+// Every part groups by day first: the date index holds the subject columns in
+// that order, so the totals stream out of the index without sorting the calls.
+// A grouped chart adds the days up here.
 void parte(const SelecaoGrafico& s, const QString& chave, const QString& extra, const QString& de,
            const QString& filtro, bool comClasse, QString* sql, QVariantList* p)
 {
-    const QString dia = s.agrupar ? QString() : QStringLiteral(", c.DATA");
-    *sql += QStringLiteral("SELECT %1%2%3, %4 AS TOTAL FROM %5")
-                .arg(chave, extra, dia, expressaoMedida(s.medida), de);
+    *sql += QStringLiteral("SELECT c.DATA, %1%2, %3 AS TOTAL FROM %4")
+                .arg(chave, extra, expressaoMedida(s.medida), de);
     condicoesComuns(s, comClasse, sql, p);
     *sql += filtro;
-    *sql += QStringLiteral(" GROUP BY %1%2").arg(chave, dia);
+    *sql += QStringLiteral(" GROUP BY c.DATA, %1").arg(chave);
 }
 
 // Under "Tipo Chamada" each class is a series of its own; code "3" feeds both
@@ -185,31 +187,34 @@ ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) 
     QString sql;
     QVariantList p;
     const QString chamadas = tab + QStringLiteral(" c");
+    // The call table is totalled alone and the subjects' names read apart: a
+    // join would cost a lookup per call. A code without a registered subject
+    // is left out, as the join would leave it.
+    QString nomes;
     switch (s.assunto) {
     case Assunto::Ramal:
-        parte(s, QStringLiteral("c.RAMAL, t.NOME"), QString(),
-              chamadas + QStringLiteral(" INNER JOIN tarrams t ON t.RAMAL = c.RAMAL"), QString(), true, &sql,
-              &p);
+        // The call's department comes first to follow the index; it is added up below.
+        parte(s, QStringLiteral("c.SETOR, c.RAMAL"), QString(), chamadas, QString(), true, &sql, &p);
+        nomes = QStringLiteral("SELECT RAMAL, NOME FROM tarrams");
         break;
     case Assunto::Setor:
-        parte(s, QStringLiteral("c.SETOR, t.NOME"), QString(),
-              chamadas + QStringLiteral(" INNER JOIN tarsetor t ON t.SETOR = c.SETOR"), QString(), true, &sql,
-              &p);
+        parte(s, QStringLiteral("c.SETOR"), QString(), chamadas, QString(), true, &sql, &p);
+        nomes = QStringLiteral("SELECT SETOR, NOME FROM tarsetor");
         break;
     case Assunto::Prestadora: {
         // A carrier counts the numbers whose first three characters read as its
         // code (national selection "0" + code) and, apart, named " DDI", those
         // whose first four do ("00" + code). Leading zeros are dropped as a
         // number reading would; the class narrows only the national part.
-        const QString de = chamadas + QStringLiteral(" INNER JOIN tarprest t ON t.P_CODIGO = c.CD_OPERADORA");
         const QString prefixo =
             QStringLiteral(" AND c.TELEFONE IS NOT NULL AND "
-                           "LTRIM(SUBSTR(c.TELEFONE, 1, %1), '0') = CAST(t.P_CODIGO AS VARCHAR(20))");
-        parte(s, QStringLiteral("c.CD_OPERADORA, t.P_NOME"), QStringLiteral(", 0 AS PARTE"), de,
-              prefixo.arg(3), true, &sql, &p);
+                           "LTRIM(SUBSTR(c.TELEFONE, 1, %1), '0') = CAST(c.CD_OPERADORA AS VARCHAR(20))");
+        parte(s, QStringLiteral("c.CD_OPERADORA"), QStringLiteral(", 0 AS PARTE"), chamadas, prefixo.arg(3),
+              true, &sql, &p);
         sql += QStringLiteral(" UNION ALL ");
-        parte(s, QStringLiteral("c.CD_OPERADORA, t.P_NOME"), QStringLiteral(", 1 AS PARTE"), de,
-              prefixo.arg(4), false, &sql, &p);
+        parte(s, QStringLiteral("c.CD_OPERADORA"), QStringLiteral(", 1 AS PARTE"), chamadas, prefixo.arg(4),
+              false, &sql, &p);
+        nomes = QStringLiteral("SELECT P_CODIGO, P_NOME FROM tarprest");
         break;
     }
     case Assunto::TipoChamada:
@@ -220,52 +225,78 @@ ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) 
     Registros r;
     if (ErroBanco e = m_banco.consulta(sql, p, &r))
         return e;
+    QHash<qint64, QString> nomeDe;
+    if (!nomes.isEmpty()) {
+        Registros n;
+        if (ErroBanco e = m_banco.consulta(nomes, {}, &n))
+            return e;
+        for (const QVariantList& l : n.linhas())
+            if (!l.at(0).isNull())
+                nomeDe.insert(l.at(0).toLongLong(), l.at(1).toString());
+    }
 
+    // Columns: the day, the subject (after the department for extensions), the
+    // carrier's part, the total.
+    const int colCodigo = s.assunto == Assunto::Ramal ? 2 : 1;
     const int colTotal = r.colunas() - 1;
-    const int colDia = s.agrupar ? -1 : colTotal - 1;
-    QHash<QString, int> indice;
     QList<SerieGrafico>& series = dados->series;
-    auto serie = [&](const QString& chave, const QString& codigo, const QString& nome,
-                     const QString& rotulo) {
-        auto it = indice.constFind(chave);
-        if (it != indice.constEnd())
-            return *it;
-        SerieGrafico nova;
-        nova.codigo = codigo;
-        nova.nome = nome;
-        nova.rotulo = rotulo;
-        nova.totais = QList<qint64>(nLinhas, 0);
-        series << nova;
-        indice.insert(chave, int(series.size() - 1));
+    auto nova = [&](const QString& codigo, const QString& nome, const QString& rotulo) {
+        SerieGrafico x;
+        x.codigo = codigo;
+        x.nome = nome;
+        x.rotulo = rotulo;
+        x.totais = QList<qint64>(nLinhas, 0);
+        series << x;
         return int(series.size() - 1);
     };
     const QList<ClasseChamada> classes = classesDaSerie(s);
+    QHash<QString, QList<int>> seriesDoTipo; // a class code feeds one series per class it is in
+    QHash<qint64, int> serieDoCodigo;        // code * 2 + carrier part
 
     for (const QVariantList& l : r.linhas()) {
         int linha = 0;
-        if (colDia >= 0) {
-            const auto it = linhaDoDia.constFind(DataDoBanco(l.at(colDia)));
+        if (!s.agrupar) {
+            const auto it = linhaDoDia.constFind(DataDoBanco(l.at(0)));
             if (it == linhaDoDia.constEnd())
                 continue;
             linha = *it;
         }
         const qint64 total = totalDe(l.at(colTotal), s.medida);
         if (s.assunto == Assunto::TipoChamada) {
-            const QString tipo = l.at(0).toString();
-            for (ClasseChamada c : classes) {
-                if (!naClasse(c, tipo))
-                    continue;
-                const QString nome = NomeSerieClasse(c);
-                series[serie(nome, nome, nome, nome)].totais[linha] += total;
+            const QString tipo = l.at(colCodigo).toString();
+            auto it = seriesDoTipo.find(tipo);
+            if (it == seriesDoTipo.end()) {
+                QList<int> alvos;
+                for (ClasseChamada c : classes) {
+                    if (!naClasse(c, tipo))
+                        continue;
+                    const QString nome = NomeSerieClasse(c);
+                    int i = 0;
+                    while (i < series.size() && series.at(i).codigo != nome)
+                        ++i;
+                    alvos << (i < series.size() ? i : nova(nome, nome, nome));
+                }
+                it = seriesDoTipo.insert(tipo, alvos);
             }
+            for (int i : *it)
+                series[i].totais[linha] += total;
             continue;
         }
-        const QString codigo = l.at(0).isNull() ? QString() : QString::number(l.at(0).toLongLong());
-        QString nome = l.at(1).toString();
-        if (s.assunto == Assunto::Prestadora && l.at(2).toInt() == 1)
-            nome += QStringLiteral(" DDI");
-        series[serie(codigo + QLatin1Char('\t') + nome, codigo, nome, nome + QStringLiteral(" - ") + codigo)]
-            .totais[linha] += total;
+        if (l.at(colCodigo).isNull())
+            continue;
+        const qint64 codigo = l.at(colCodigo).toLongLong();
+        const int ddi = s.assunto == Assunto::Prestadora && l.at(colCodigo + 1).toInt() == 1 ? 1 : 0;
+        auto it = serieDoCodigo.find(codigo * 2 + ddi);
+        if (it == serieDoCodigo.end()) {
+            const auto registrado = nomeDe.constFind(codigo);
+            if (registrado == nomeDe.constEnd())
+                continue;
+            const QString nome = *registrado + (ddi ? QStringLiteral(" DDI") : QString());
+            const QString texto = QString::number(codigo);
+            it = serieDoCodigo.insert(codigo * 2 + ddi,
+                                      nova(texto, nome, nome + QStringLiteral(" - ") + texto));
+        }
+        series[*it].totais[linha] += total;
     }
 
     if (s.assunto == Assunto::TipoChamada) {

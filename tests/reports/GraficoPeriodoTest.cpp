@@ -1,6 +1,8 @@
 #include "reports/GraficoPeriodo.h"
 #include "reports/GraficoTeste.h"
 
+#include "data/Esquema.h"
+
 #include <QMap>
 
 #include <cmath>
@@ -376,4 +378,39 @@ TEST_F(GraficoPeriodoTest, PeriodOfEachTable)
     ASSERT_TRUE(g.periodoTabela(true, &a, &b).ok());
     EXPECT_FALSE(a.isValid());
     EXPECT_FALSE(b.isValid());
+}
+
+// A database of the first version gets the wide date index the chart reads,
+// keeping its calls.
+TEST_F(GraficoPeriodoTest, OlderDatabaseGetsTheChartIndex)
+{
+    sql(u"DROP INDEX chamsai_data"_s);
+    sql(u"CREATE INDEX chamsai_data ON chamsai (DATA)"_s);
+    sql(u"DROP INDEX chament_data"_s);
+    sql(u"CREATE INDEX chament_data ON chament (DATA)"_s);
+    sql(u"PRAGMA user_version = 1"_s);
+    const auto antes = valores(calcula(dezembro(Assunto::Ramal, Medida::Custo, false)));
+
+    ASSERT_TRUE(Esquema::atualiza(banco).ok());
+    EXPECT_EQ(Esquema::versao(banco), Esquema::VersaoAtual);
+    const struct
+    {
+        const char* indice;
+        QStringList colunas;
+    } casos[] = {
+        {"chamsai_data",
+         {u"DATA"_s, u"SETOR"_s, u"RAMAL"_s, u"TIPO"_s, u"CD_OPERADORA"_s, u"DURACAO"_s, u"CUSTO"_s}},
+        {"chament_data", {u"DATA"_s, u"SETOR"_s, u"RAMAL"_s, u"TIPO"_s, u"DURACAO"_s, u"CUSTO"_s}},
+    };
+    for (const auto& c : casos) {
+        Registros r;
+        ASSERT_TRUE(banco.consulta(u"PRAGMA index_info(%1)"_s.arg(QString::fromUtf8(c.indice)), {}, &r).ok());
+        QStringList colunas;
+        for (const QVariantList& l : r.linhas())
+            colunas << l.at(2).toString();
+        EXPECT_EQ(colunas, c.colunas) << c.indice;
+    }
+    EXPECT_EQ(valores(calcula(dezembro(Assunto::Ramal, Medida::Custo, false))), antes);
+    // Running it again changes nothing.
+    EXPECT_TRUE(Esquema::atualiza(banco).ok());
 }
