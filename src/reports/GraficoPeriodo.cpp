@@ -25,6 +25,20 @@ QString expressaoMedida(Medida medida)
     return {};
 }
 
+// " AND c.TIPO IN (...)" for a class group, bound; nothing for every class.
+QString condicaoClasse(const SelecaoGrafico& s, QVariantList* p)
+{
+    const QStringList codigos = CodigosClasse(s.classe);
+    if (codigos.isEmpty())
+        return {};
+    QStringList marcas;
+    for (const QString& codigo : codigos) {
+        marcas << QStringLiteral("?");
+        *p << codigo;
+    }
+    return QStringLiteral(" AND c.TIPO IN (%1)").arg(marcas.join(QLatin1Char(',')));
+}
+
 // Period, extension and department bounds, carrier and, when asked, the
 // class; all bound. The "c" alias is the call table.
 void condicoesComuns(const SelecaoGrafico& s, bool comClasse, QString* sql, QVariantList* p)
@@ -43,29 +57,19 @@ void condicoesComuns(const SelecaoGrafico& s, bool comClasse, QString* sql, QVar
         *sql += QStringLiteral(" AND c.CD_OPERADORA = ?");
         *p << s.prestadora;
     }
-    const QStringList codigos = comClasse ? CodigosClasse(s.classe) : QStringList();
-    if (!codigos.isEmpty()) {
-        QStringList marcas;
-        for (const QString& codigo : codigos) {
-            marcas << QStringLiteral("?");
-            *p << codigo;
-        }
-        *sql += QStringLiteral(" AND c.TIPO IN (%1)").arg(marcas.join(QLatin1Char(',')));
-    }
+    if (comClasse)
+        *sql += condicaoClasse(s, p);
 }
 
-// One grouped part: `chave` names the subject columns (selected and grouped
-// after the date), `de` the call table, `filtro` a condition of the subject.
-// Every part groups by day first: the date index holds the subject columns in
-// that order, so the totals stream out of the index without sorting the calls.
-// A grouped chart adds the days up here.
-void parte(const SelecaoGrafico& s, const QString& chave, const QString& extra, const QString& de,
-           const QString& filtro, bool comClasse, QString* sql, QVariantList* p)
+// The grouped totals: `chave` names the subject columns (selected and grouped
+// after the date), `de` the call table. They group by day first: the date
+// index holds the subject columns in that order, so the totals stream out of
+// the index without sorting the calls. A grouped chart adds the days up here.
+void parte(const SelecaoGrafico& s, const QString& chave, const QString& de, QString* sql, QVariantList* p)
 {
-    *sql += QStringLiteral("SELECT c.DATA, %1%2, %3 AS TOTAL FROM %4")
-                .arg(chave, extra, expressaoMedida(s.medida), de);
-    condicoesComuns(s, comClasse, sql, p);
-    *sql += filtro;
+    *sql +=
+        QStringLiteral("SELECT c.DATA, %1, %2 AS TOTAL FROM %3").arg(chave, expressaoMedida(s.medida), de);
+    condicoesComuns(s, true, sql, p);
     *sql += QStringLiteral(" GROUP BY c.DATA, %1").arg(chave);
 }
 
@@ -194,31 +198,42 @@ ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) 
     switch (s.assunto) {
     case Assunto::Ramal:
         // The call's department comes first to follow the index; it is added up below.
-        parte(s, QStringLiteral("c.SETOR, c.RAMAL"), QString(), chamadas, QString(), true, &sql, &p);
+        parte(s, QStringLiteral("c.SETOR, c.RAMAL"), chamadas, &sql, &p);
         nomes = QStringLiteral("SELECT RAMAL, NOME FROM tarrams");
         break;
     case Assunto::Setor:
-        parte(s, QStringLiteral("c.SETOR"), QString(), chamadas, QString(), true, &sql, &p);
+        parte(s, QStringLiteral("c.SETOR"), chamadas, &sql, &p);
         nomes = QStringLiteral("SELECT SETOR, NOME FROM tarsetor");
         break;
     case Assunto::Prestadora: {
         // A carrier counts the numbers whose first three characters read as its
         // code (national selection "0" + code) and, apart, named " DDI", those
         // whose first four do ("00" + code). Leading zeros are dropped as a
-        // number reading would; the class narrows only the national part.
-        const QString prefixo =
-            QStringLiteral(" AND c.TELEFONE IS NOT NULL AND "
-                           "LTRIM(SUBSTR(c.TELEFONE, 1, %1), '0') = CAST(c.CD_OPERADORA AS VARCHAR(20))");
-        parte(s, QStringLiteral("c.CD_OPERADORA"), QStringLiteral(", 0 AS PARTE"), chamadas, prefixo.arg(3),
-              true, &sql, &p);
-        sql += QStringLiteral(" UNION ALL ");
-        parte(s, QStringLiteral("c.CD_OPERADORA"), QStringLiteral(", 1 AS PARTE"), chamadas, prefixo.arg(4),
-              false, &sql, &p);
+        // number reading would; the class narrows only the national part. Both
+        // parts come from one pass, each with its count of calls (a part
+        // without calls is no series).
+        const QString prefixo = QStringLiteral("c.TELEFONE IS NOT NULL AND LTRIM(SUBSTR(c.TELEFONE, 1, %1), "
+                                               "'0') = CAST(c.CD_OPERADORA AS VARCHAR(20))");
+        const QString valor = s.medida == Medida::Quantidade ? QStringLiteral("1")
+                              : s.medida == Medida::Duracao  ? QStringLiteral("c.DURACAO")
+                                                             : QStringLiteral("c.CUSTO");
+        sql = QStringLiteral("SELECT c.DATA, c.CD_OPERADORA");
+        for (int ddi = 0; ddi < 2; ++ddi) {
+            for (const QString& soma : {QStringLiteral("1"), valor}) {
+                QString condicao = prefixo.arg(ddi ? 4 : 3);
+                if (!ddi)
+                    condicao += condicaoClasse(s, &p);
+                sql += QStringLiteral(", SUM(CASE WHEN %1 THEN %2 END)").arg(condicao, soma);
+            }
+        }
+        sql += QStringLiteral(" FROM ") + chamadas;
+        condicoesComuns(s, false, &sql, &p);
+        sql += QStringLiteral(" AND c.TELEFONE IS NOT NULL GROUP BY c.DATA, c.CD_OPERADORA");
         nomes = QStringLiteral("SELECT P_CODIGO, P_NOME FROM tarprest");
         break;
     }
     case Assunto::TipoChamada:
-        parte(s, QStringLiteral("c.TIPO"), QString(), chamadas, QString(), true, &sql, &p);
+        parte(s, QStringLiteral("c.TIPO"), chamadas, &sql, &p);
         break;
     }
 
@@ -235,8 +250,8 @@ ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) 
                 nomeDe.insert(l.at(0).toLongLong(), l.at(1).toString());
     }
 
-    // Columns: the day, the subject (after the department for extensions), the
-    // carrier's part, the total.
+    // Columns: the day, the subject (after the department for extensions), then
+    // the total, or for carriers the count and total of each part.
     const int colCodigo = s.assunto == Assunto::Ramal ? 2 : 1;
     const int colTotal = r.colunas() - 1;
     QList<SerieGrafico>& series = dados->series;
@@ -261,8 +276,8 @@ ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) 
                 continue;
             linha = *it;
         }
-        const qint64 total = totalDe(l.at(colTotal), s.medida);
         if (s.assunto == Assunto::TipoChamada) {
+            const qint64 total = totalDe(l.at(colTotal), s.medida);
             const QString tipo = l.at(colCodigo).toString();
             auto it = seriesDoTipo.find(tipo);
             if (it == seriesDoTipo.end()) {
@@ -285,18 +300,26 @@ ErroBanco GraficoPeriodo::calcula(const SelecaoGrafico& s, DadosGrafico* dados) 
         if (l.at(colCodigo).isNull())
             continue;
         const qint64 codigo = l.at(colCodigo).toLongLong();
-        const int ddi = s.assunto == Assunto::Prestadora && l.at(colCodigo + 1).toInt() == 1 ? 1 : 0;
-        auto it = serieDoCodigo.find(codigo * 2 + ddi);
-        if (it == serieDoCodigo.end()) {
-            const auto registrado = nomeDe.constFind(codigo);
-            if (registrado == nomeDe.constEnd())
-                continue;
-            const QString nome = *registrado + (ddi ? QStringLiteral(" DDI") : QString());
-            const QString texto = QString::number(codigo);
-            it = serieDoCodigo.insert(codigo * 2 + ddi,
-                                      nova(texto, nome, nome + QStringLiteral(" - ") + texto));
+        const auto registrado = nomeDe.constFind(codigo);
+        if (registrado == nomeDe.constEnd())
+            continue;
+        auto soma = [&](int ddi, qint64 valor) {
+            auto it = serieDoCodigo.find(codigo * 2 + ddi);
+            if (it == serieDoCodigo.end()) {
+                const QString nome = *registrado + (ddi ? QStringLiteral(" DDI") : QString());
+                const QString texto = QString::number(codigo);
+                it = serieDoCodigo.insert(codigo * 2 + ddi,
+                                          nova(texto, nome, nome + QStringLiteral(" - ") + texto));
+            }
+            series[*it].totais[linha] += valor;
+        };
+        if (s.assunto != Assunto::Prestadora) {
+            soma(0, totalDe(l.at(colTotal), s.medida));
+            continue;
         }
-        series[*it].totais[linha] += total;
+        for (int ddi = 0; ddi < 2; ++ddi)
+            if (l.at(2 + 2 * ddi).toLongLong() > 0)
+                soma(ddi, totalDe(l.at(3 + 2 * ddi), s.medida));
     }
 
     if (s.assunto == Assunto::TipoChamada) {

@@ -414,3 +414,15 @@ TEST_F(GraficoPeriodoTest, OlderDatabaseGetsTheChartIndex)
     // Running it again changes nothing.
     EXPECT_TRUE(Esquema::atualiza(banco).ok());
 }
+
+// A number too short to tell the two apart ("21") reads as the carrier's code
+// in its first three characters and in its first four: it counts in both.
+TEST_F(GraficoPeriodoTest, ShortNumberCountsInBothCarrierParts)
+{
+    sql(u"INSERT INTO chamsai (DATA, RAMAL, SETOR, TIPO, TELEFONE, CD_OPERADORA, DURACAO, CUSTO) "
+        "VALUES ('2024-12-10', 2001, 10, 'D', '21', 21, 30, 0.25)"_s);
+    SelecaoGrafico s = dezembro(Assunto::Prestadora, Medida::Custo);
+    s.prestadora = 21;
+    EXPECT_EQ(valores(calcula(s)), (QList<std::pair<QString, QList<double>>>{
+                                       {u"EMBRATEL - 21"_s, {3.9845}}, {u"EMBRATEL DDI - 21"_s, {5.3734}}}));
+}
