@@ -243,6 +243,7 @@ Descarte CortadorBilhete::corta(const QString& linha, ChamadaEmCurso* saida) con
         horaDoInicio(&c.hora, &c.data, c.duracao);
         c.dataValor = DataDeTexto(c.data);
     }
+    c.horario = Horario::deHHMM(c.hora).value_or(Horario{});
 
     CampoBilhete fone = l.fone;
     c.telefoneBruto = CortaCampo(linha, fone);

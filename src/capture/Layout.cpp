@@ -113,8 +113,7 @@ ErroBanco CarregaConfig(const Banco& banco, Layout* saida)
     l.alarmeMinutos = inteiro(r, "alarme_min");
     l.areaDdd = texto(r, "AREADDD").trimmed();
     l.dddLocal = inteiro(r, "DDDLOCAL");
-    const QString equip = texto(r, "EQUIP").trimmed().toUpper();
-    l.equipamento = equip.isEmpty() ? QStringLiteral("P") : equip;
+    l.equipamento = captura::equipamentoDe(r.valor(0, QStringLiteral("EQUIP")));
     l.minTmp = inteiro(r, "MINTMP");
     l.linhasIdc = inteiro(r, "nlidc");
     *saida = std::move(l);

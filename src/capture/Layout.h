@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/Equipamento.h"
 #include "data/ErroBanco.h"
 
 #include <array>
@@ -57,7 +58,7 @@ struct Layout
     int alarmeMinutos = 0;                     // alarme_min
     QString areaDdd;                           // AREADDD (as the caller-ID unit prints it)
     int dddLocal = 0;                          // DDDLOCAL
-    QString equipamento = QStringLiteral("P"); // EQUIP
+    captura::Equipamento equipamento = captura::Equipamento::Pabx; // EQUIP
     int minTmp = 0;                            // MINTMP
     int linhasIdc = 0;                         // nlidc
 

@@ -85,9 +85,7 @@ bool SessaoCaptura::carrega(const QString& porta)
         return false;
     }
     recarregaLayout();
-    const Equipamento equipamento = config.valor(0, 0).toString().trimmed() == QLatin1String("P")
-                                        ? Equipamento::Pabx
-                                        : Equipamento::Identificador;
+    const Equipamento equipamento = equipamentoDe(config.valor(0, 0));
     if (QString erro = m_porta.carregaPreferencias(equipamento); !erro.isEmpty()) {
         msg.mostra(erro, Mensagens::Icone::Aviso);
         m_erroPorta = erro;

@@ -46,7 +46,9 @@ QString jsonTexto(const QString& s)
 
 struct Chamada
 {
-    QString numero, data, hora;
+    QString numero;
+    QDate data;
+    Horario hora;
     qint64 segundos = 0;
 };
 
@@ -60,31 +62,29 @@ QString leChamada(const QStringList& v, Chamada* c)
     static const QRegularExpression segundos(QStringLiteral("^[0-9]{1,9}$"));
     if (!numero.match(v[0]).hasMatch())
         return QStringLiteral("número inválido: %1").arg(v[0]);
-    if (!DataDeTexto(v[1]).isValid())
+    const QDate data = DataDeTexto(v[1]);
+    if (!data.isValid())
         return QStringLiteral("data inválida: %1").arg(v[1]);
-    if (!hora.match(v[2]).hasMatch())
+    const std::optional<Horario> h = Horario::deHHMM(v[2]);
+    if (!hora.match(v[2]).hasMatch() || !h)
         return QStringLiteral("hora inválida: %1").arg(v[2]);
     if (!segundos.match(v[3]).hasMatch())
         return QStringLiteral("duração inválida: %1").arg(v[3]);
-    *c = {v[0], v[1], v[2], v[3].toLongLong()};
+    *c = {v[0], data, *h, v[3].toLongLong()};
     return QString();
 }
 
-// Prices one call as the recorder does (price, carrier and step start at 0) and prints its line.
+// Prices one call as the recorder does and prints its line.
 ErroBanco precifica(MotorTarifa& motor, const Chamada& c, QTextStream& out)
 {
-    EstadoMotor& e = motor.estado();
-    e.ValorChamada = Money();
-    e.PrestadoraChamada = 0;
-    e.DegrauChamada = 0;
-    if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos))
+    ResultadoTarifa e;
+    if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos, &e))
         return erro;
     ErroBanco erro;
-    const QString nome =
-        motor.NomeDestino(e.NumlDestino, e.TipoChamada, c.numero, QStringLiteral("S"), &erro);
+    const QString nome = motor.NomeDestinoDaChamada(e, c.numero, QStringLiteral("S"), &erro).nome;
     if (erro)
         return erro;
-    out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.TipoChamada)
+    out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.tipo())
         << ",\"numl\":" << e.NumlDestino << ",\"valor\":\"" << e.ValorChamada.toString(4) << "\""
         << ",\"prestadora\":" << e.PrestadoraChamada << ",\"degrau\":" << e.DegrauChamada
         << ",\"tipoDia\":" << e.TipoDia << ",\"nome\":" << jsonTexto(nome) << "}\n";

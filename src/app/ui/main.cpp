@@ -5,7 +5,9 @@
 #include "app/ui/MensagensGui.h"
 #include "capture/ui/CapturaDesktop.h"
 #include "data/Ambiente.h"
+#include "registry/ui/JanelasCadastro.h"
 #include "reports/ui/frmGrfPeriodo.h"
+#include "tariff/ui/JanelasReferencia.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
 
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
+    quelta::registraJanelasReferencia(principal);
+    quelta::registraJanelasCadastro(principal);
     quelta::frmGrfPeriodo::registra(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -58,6 +58,8 @@ public:
     bool disponivel(const QString& entrada) const;
     // Runs what the entry does, asking for the password first where needed.
     void executa(const QString& entrada);
+    // The child window an entry opened and that is still open, else null.
+    QWidget* aberta(const QString& entrada) const { return m_abertas.value(alvo(entrada)); }
 
     // The start-up login box; false when the user chose to leave from it.
     bool login(bool semFigura);

@@ -76,7 +76,7 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
     });
     principal.registraAcao(BtnRefresh, [this] { AtualizaPainel(); });
     connect(&principal, &mdiPrincipal::sessaoIniciada, this,
-            [this] { m_sessao->gravador().defineVisualiza(m_principal.sessao().visualiza); });
+            [this] { m_sessao->painel().defineVisualiza(m_principal.sessao().visualiza); });
     connect(&principal, &mdiPrincipal::descarregaPainel, this, &CapturaDesktop::descarrega);
     connect(&principal, &mdiPrincipal::legendaPainelMudou, this, [this](const QString& legenda) {
         if (m_painel)

@@ -36,6 +36,7 @@ public:
 private:
     void acrescenta(ListaPainel l, const QString& linha);
     void limpa();
+    void redesenha();
 
     PainelLigacoes& m_painel;
     std::array<QGroupBox*, NumeroListas> m_molduras{};
