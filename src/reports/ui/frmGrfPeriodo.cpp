@@ -6,6 +6,7 @@
 #include "data/Ambiente.h"
 #include "data/Registros.h"
 #include "data/ui/Edicao.h"
+#include "data/ui/FrmConsGenerica.h"
 #include "data/ui/Grade.h"
 #include "reports/ExcelGrafico.h"
 #include "reports/grafico/DesenhoGrafico.h"
@@ -262,10 +263,7 @@ void frmGrfPeriodo::montaControles()
     connect(m_legenda, &QCheckBox::toggled, this, &frmGrfPeriodo::mostraLegenda);
     connect(m_dados, &QCheckBox::toggled, this, &frmGrfPeriodo::mostraValores);
     for (QLabel* l : {m_lblRamal, m_lblSetor})
-        connect(l, &QLabel::linkActivated, this, [this, l] {
-            if (abreConsulta)
-                abreConsulta(alvoConsulta(l == m_lblRamal));
-        });
+        connect(l, &QLabel::linkActivated, this, [this, l] { consulta(l == m_lblRamal); });
     mostraLegenda(false);
 }
 
@@ -284,6 +282,14 @@ QLineEdit* frmGrfPeriodo::alvoConsulta(bool ramal) const
     QLineEdit* inicio = ramal ? m_ramalIni : m_setorIni;
     QLineEdit* fim = ramal ? m_ramalFim : m_setorFim;
     return GrfPeriodo::vaiParaInicio(inicio->text()) ? inicio : fim;
+}
+
+void frmGrfPeriodo::consulta(bool ramal)
+{
+    const QString alvo = alvoConsulta(ramal)->objectName();
+    PedidoConsulta pedido =
+        ramal ? Consultas::Ramais(objectName(), alvo) : Consultas::Setores(objectName(), alvo);
+    FrmConsGenerica::consulta(pedido, m_ambiente, m_ordem, this);
 }
 
 void frmGrfPeriodo::carrega()

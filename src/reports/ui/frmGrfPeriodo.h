@@ -45,11 +45,10 @@ public:
     // What the main window lends it; each may be left unset (tests, no main window).
     Progresso* progresso = nullptr;
     QPrinter* impressora = nullptr;
-    std::function<void(const QString&)> defineStatus;  // status bar panel 2
-    std::function<QString()> lePainel;                 // its text before the export
-    std::function<QString()> escolheArquivo;           // where the spreadsheet goes; empty to give up
-    std::function<void(const QString&)> abreArquivo;   // the desktop's default application
-    std::function<void(QWidget* janela)> abreConsulta; // lookup for the blue captions (set by registra)
+    std::function<void(const QString&)> defineStatus; // status bar panel 2
+    std::function<QString()> lePainel;                // its text before the export
+    std::function<QString()> escolheArquivo;          // where the spreadsheet goes; empty to give up
+    std::function<void(const QString&)> abreArquivo;  // the desktop's default application
 
     // Opening: lists, "Saída", both dates today, "Setor", and a chart at once.
     void carrega();
@@ -88,6 +87,8 @@ public:
     // The target of a lookup of extensions or departments: the start box
     // while it reads as zero, else the end box.
     QLineEdit* alvoConsulta(bool ramal) const;
+    // The blue "Ramal:" and "Setor:" captions: the lookup window fills the target box.
+    void consulta(bool ramal);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -1,5 +1,6 @@
 #include "reports/ui/frmGrfPeriodo.h"
 #include "app/ui/JanelaTeste.h"
+#include "data/ui/FrmConsGenerica.h"
 #include "data/ui/Grade.h"
 
 #include <QAction>
@@ -288,4 +289,35 @@ TEST_F(frmGrfPeriodoTest, BoxesAndLookupTargets)
     EXPECT_EQ(janela->alvoConsulta(true), janela->txtRamalfim());
     EXPECT_EQ(janela->alvoConsulta(false), janela->txtSetorini());
     EXPECT_TRUE(janela->lblRamal()->text().contains(u"Ramal:"_s));
+}
+
+TEST_F(frmGrfPeriodoTest, LookupFillsTheStartBoxThenTheEndBox)
+{
+    janela->show();
+    const struct
+    {
+        bool ramal;
+        int linha;
+        QLineEdit* (frmGrfPeriodo::*caixa)() const;
+        const char* codigo;
+    } casos[] = {
+        {true, 1, &frmGrfPeriodo::txtRamalini, "2002"},
+        {true, 3, &frmGrfPeriodo::txtRamalfim, "2030"},
+        {false, 0, &frmGrfPeriodo::txtSetorini, "10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QString legenda;
+        quandoModal([&](QWidget* m) {
+            auto* consulta = qobject_cast<FrmConsGenerica*>(m);
+            ASSERT_TRUE(consulta);
+            legenda = consulta->windowTitle();
+            consulta->grdDados()->setCurrentCell(c.linha, 0);
+            EXPECT_TRUE(consulta->seleciona());
+        });
+        janela->consulta(c.ramal);
+        EXPECT_EQ(legenda, c.ramal ? u"Demonstrativo da Tabela de -  Ramais"_s
+                                   : u"Demonstrativo da Tabela de -  Setores"_s);
+        EXPECT_EQ(((*janela).*(c.caixa))()->text(), QString::fromUtf8(c.codigo));
+    }
 }
