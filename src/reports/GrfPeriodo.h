@@ -65,7 +65,8 @@ public:
         Falhou    // the message was shown; `erro()` holds the cause
     };
     // "Gerar": completes both dates, asks before drawing more than 7 days one
-    // by one, and totals the calls. Every outcome but Gerado leaves an empty chart.
+    // by one, and totals the calls. No to the question keeps the chart shown;
+    // every other outcome but Gerado leaves an empty chart.
     Geracao gera();
 
     const DadosGrafico& dados() const { return m_dados; }

@@ -1,5 +1,7 @@
 #include "reports/SelecaoGrafico.h"
 
+#include "tariff/TipoChamada.h"
+
 namespace quelta::graficos {
 
 namespace {
@@ -9,20 +11,21 @@ struct DadosClasse
     ClasseChamada classe;
     const char* texto; // list entry
     const char* serie; // series name under "Tipo Chamada"
-    const char* codigos;
+    TipoChamada tipos[4]; // Nenhum fills the unused places
 };
 
-// "3" is both Local and Regional wherever the groups are used.
-constexpr DadosClasse Classes[] = {
-    {ClasseChamada::Todas, "TODAS", "", ""},
-    {ClasseChamada::Local, "Local", "LOCAL", "1X43"},
-    {ClasseChamada::Regional, "Regional", "REGIONAL", "3"},
-    {ClasseChamada::Celular, "Celular", "CELULAR", "578"},
-    {ClasseChamada::Ddd, "DDD", "DDD", "DLR6"},
-    {ClasseChamada::Ddi, "DDI", "DDI", "INAT"},
-    {ClasseChamada::ACobrar, "A Cobrar", "A COBRAR", "C"},
-    {ClasseChamada::Especial, "Especial", "ESPECIAL", "P"},
-    {ClasseChamada::NaoIdentificada, "Não Identificada", "NÃO IDENTIFICADA", ""},
+using T = TipoChamada;
+// Regional calls are both Local and Regional wherever the groups are used.
+const DadosClasse Classes[] = {
+    {ClasseChamada::Todas, "TODAS", "", {}},
+    {ClasseChamada::Local, "Local", "LOCAL", {T::Local, T::LocalTransitorio, T::Conurbado, T::Regional}},
+    {ClasseChamada::Regional, "Regional", "REGIONAL", {T::Regional}},
+    {ClasseChamada::Celular, "Celular", "CELULAR", {T::Celular, T::CelularSme, T::CelularSmp}},
+    {ClasseChamada::Ddd, "DDD", "DDD", {T::Ddd, T::DddNaoEncontrado, T::DddR, T::DddCelular}},
+    {ClasseChamada::Ddi, "DDI", "DDI", {T::Ddi, T::DdiNaoEncontrado, T::DdiChave, T::Ddi000}},
+    {ClasseChamada::ACobrar, "A Cobrar", "A COBRAR", {T::Cobrar}},
+    {ClasseChamada::Especial, "Especial", "ESPECIAL", {T::Especial}},
+    {ClasseChamada::NaoIdentificada, "Não Identificada", "NÃO IDENTIFICADA", {}},
 };
 
 const DadosClasse& dados(ClasseChamada classe)
@@ -67,8 +70,9 @@ QString NomeSerieClasse(ClasseChamada classe)
 QStringList CodigosClasse(ClasseChamada classe)
 {
     QStringList r;
-    for (const char* c = dados(classe).codigos; *c; ++c)
-        r << QString(QLatin1Char(*c));
+    for (TipoChamada t : dados(classe).tipos)
+        if (t != TipoChamada::Nenhum)
+            r << letra(t);
     return r;
 }
 
