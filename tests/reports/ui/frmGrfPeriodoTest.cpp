@@ -321,3 +321,61 @@ TEST_F(frmGrfPeriodoTest, LookupFillsTheStartBoxThenTheEndBox)
         EXPECT_EQ(((*janela).*(c.caixa))()->text(), QString::fromUtf8(c.codigo));
     }
 }
+
+// Every subject, measure, style and layout on both directions draws one
+// figure per subject, fills the table with the same subjects, and exports;
+// each style and layout also prints.
+TEST_F(frmGrfPeriodoTest, EveryCombinationDrawsExportsAndPrints)
+{
+    QPrinter impressora;
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    janela->impressora = &impressora;
+    int figura = 0;
+    for (bool entrada : {false, true}) {
+        if (entrada)
+            janela->optEntrada()->setChecked(true);
+        for (const QString& assunto : itens(janela->cmbAssunto())) {
+            if (entrada && assunto == u"Prestadora"_s)
+                continue;
+            for (const QString& medida : itens(janela->cmbTipo()))
+                for (bool agrupar : {true, false})
+                    for (const QString& estilo : itens(janela->combograf1())) {
+                        const QString caso = u"%1 %2 %3 %4 %5"_s.arg(entrada ? u"entrada"_s : u"saída"_s,
+                                                                     assunto, medida, estilo)
+                                                 .arg(agrupar);
+                        SCOPED_TRACE(caso.toStdString());
+                        janela->cmbAssunto()->setCurrentText(assunto);
+                        janela->cmbTipo()->setCurrentText(medida);
+                        janela->combograf1()->setCurrentText(estilo);
+                        gera("01/12/2024", "08/12/2024", agrupar);
+                        EXPECT_TRUE(mensagens.mostradas.isEmpty()) << mensagens.ultima().texto.toStdString();
+
+                        const int subjects = janela->grdDados()->rowCount();
+                        ASSERT_GT(subjects, 0);
+                        const int linhas = int(janela->logica().dados().linhas.size());
+                        EXPECT_EQ(janela->grdDados()->columnCount(), 2 + (agrupar ? 1 : linhas));
+                        const auto series = janela->grafico()->series();
+                        if (estilo == u"Estilo Barra"_s) {
+                            ASSERT_EQ(series.size(), 1);
+                            auto* barras = qobject_cast<QBarSeries*>(series.first());
+                            ASSERT_TRUE(barras);
+                            EXPECT_EQ(barras->count(), subjects);
+                            EXPECT_EQ(barras->barSets().first()->count(), linhas);
+                        } else if (estilo == u"Estilo Linha"_s) {
+                            EXPECT_EQ(series.size(), subjects);
+                        } else {
+                            ASSERT_EQ(series.size(), linhas);
+                            EXPECT_EQ(qobject_cast<QPieSeries*>(series.first())->count(), subjects);
+                        }
+
+                        arquivoExcel = pasta.filePath(u"g%1.xlsx"_s.arg(++figura));
+                        EXPECT_TRUE(janela->exportaExcel());
+                        if (assunto == u"Setor"_s && medida == u"Custo"_s) {
+                            impressora.setOutputFileName(pasta.filePath(u"g%1.pdf"_s.arg(figura)));
+                            EXPECT_TRUE(janela->imprime());
+                        }
+                    }
+        }
+    }
+    EXPECT_EQ(abertos.size(), figura);
+}
