@@ -207,8 +207,14 @@ void frmGrfPeriodo::montaControles()
         a->setObjectName(chave);
         return a;
     };
+    // As a child of the main window the frame around it closes too.
     connect(botao(QStringLiteral("back"), QStringLiteral("voltar"), QStringLiteral("  Voltar  ")),
-            &QAction::triggered, this, &QWidget::close);
+            &QAction::triggered, this, [this] {
+                if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    moldura->close();
+                else
+                    close();
+            });
     connect(botao(QStringLiteral("gerar"), QStringLiteral("gerar"), QStringLiteral("Gerar")),
             &QAction::triggered, this, &frmGrfPeriodo::gera);
     connect(botao(QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Imprimir")),

@@ -1,5 +1,8 @@
 #include "reports/ui/frmGrfPeriodo.h"
 #include "app/ui/JanelaTeste.h"
+#include "app/Direitos.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/mdiPrincipal.h"
 #include "data/ui/FrmConsGenerica.h"
 #include "data/ui/Grade.h"
 
@@ -14,6 +17,8 @@
 #include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPieSeries>
 #include <QPrinter>
 #include <QRadioButton>
@@ -378,4 +383,48 @@ TEST_F(frmGrfPeriodoTest, EveryCombinationDrawsExportsAndPrints)
         }
     }
     EXPECT_EQ(abertos.size(), figura);
+}
+
+class frmGrfPeriodoPrincipalTest : public teste::JanelaTeste
+{
+};
+
+// The menu entry and the tool bar button open one chart window, with its chart
+// drawn; "Voltar" closes it. A viewer (level 3) may open it too.
+TEST_F(frmGrfPeriodoPrincipalTest, OpensFromTheMenuAndTheToolBar)
+{
+    relogio.ajusta(QDateTime(QDate(2024, 12, 11), QTime(15, 0)));
+    QFile f(QStringLiteral(QUELTA_SOURCE_DIR "/tests/fixtures/graficos.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(ambiente->banco().executaScript(QString::fromUtf8(f.readAll())).ok());
+    usuario(u"VIC"_s, u"V"_s, 3);
+    mdiPrincipal w(*ambiente, Senha::Custo::minimo());
+    frmGrfPeriodo::registra(w);
+    w.show();
+    quandoModal([](QWidget* m) {
+        auto* caixa = static_cast<frmAbout*>(m);
+        caixa->txtUsuario()->setText(u"VIC"_s);
+        caixa->txtSenha()->setText(u"V"_s);
+        caixa->entra();
+    });
+    ASSERT_TRUE(w.login(false));
+    for (const QString& entrada : {Entrada::Graficos, Entrada::BtnGrafico}) {
+        SCOPED_TRACE(entrada.toStdString());
+        QAction* a = w.acao(entrada);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        a->trigger();
+        const QList<QMdiSubWindow*> abertas = w.area()->subWindowList();
+        ASSERT_EQ(abertas.size(), 1);
+        auto* janela = qobject_cast<frmGrfPeriodo*>(abertas.first()->widget());
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(abertas.first()->windowTitle(), u"Gráfico por Período"_s);
+        EXPECT_EQ(janela->grafico()->series().size(), 1);
+        janela->acao(u"back"_s)->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.area()->subWindowList().isEmpty());
+    }
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
 }
