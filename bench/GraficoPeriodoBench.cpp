@@ -106,10 +106,13 @@ struct Cenario
     }
 };
 
+// Built on first use; closed by main while the application still exists (the
+// database connections cannot outlive it).
+std::unique_ptr<Cenario> cenarios[2];
+
 Cenario& cenario(bool mesUnico)
 {
-    static std::unique_ptr<Cenario> c[2];
-    auto& x = c[mesUnico ? 1 : 0];
+    auto& x = cenarios[mesUnico ? 1 : 0];
     if (!x)
         x = std::make_unique<Cenario>(mesUnico);
     return *x;
@@ -194,5 +197,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& c : cenarios)
+        c.reset();
     return 0;
 }
