@@ -11,9 +11,9 @@ namespace quelta::cli {
 struct Verbo
 {
     QString nome;
-    QString uso;   // one usage line, shown by `quelta-cli help`
+    QString uso;                                   // one usage line, shown by `quelta-cli help`
     int (*executa)(const QStringList& argumentos); // arguments after the verb; returns the exit code
-    // Paints (reports): runs under a GUI application on the offscreen platform,
+    // Paints (reports, charts): runs under a GUI application on the offscreen platform,
     // so it needs fonts but never a display.
     bool grafico = false;
 };

@@ -1,9 +1,8 @@
 #include "cli/Verbos.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <algorithm>
@@ -58,27 +57,35 @@ void uso(FILE* destino)
 
 int main(int argc, char** argv)
 {
-    // Only a verb that paints gets a GUI application, and it never opens a
-    // screen: the offscreen platform, whatever DISPLAY says.
-    const quelta::cli::Verbo* primeiro = argc > 1 ? quelta::cli::verbo(QString::fromLocal8Bit(argv[1])) : nullptr;
+    // Only a verb that paints gets a GUI application (charts are widgets on a
+    // scene), and it never opens a screen: the offscreen platform, whatever
+    // DISPLAY says.
+    const quelta::cli::Verbo* primeiro =
+        argc > 1 ? quelta::cli::verbo(QString::fromLocal8Bit(argv[1])) : nullptr;
     std::unique_ptr<QCoreApplication> aplicacao;
+    // The verb's options are its own: Qt would take "--style" and others as its.
+    int argcQt = 1;
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
     if (primeiro && primeiro->grafico) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // Where Qt would put it anyway, made here so it does not warn about it on every run.
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            const QString pasta = QDir::tempPath() + QStringLiteral("/runtime-quelta-") + QString::number(getuid());
+            const QString pasta =
+                QDir::tempPath() + QStringLiteral("/runtime-quelta-") + QString::number(getuid());
             if (QDir().mkpath(pasta) &&
-                QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+                QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner))
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(pasta));
         }
-        aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+        aplicacao = std::make_unique<QApplication>(argcQt, argv);
     } else {
-        aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+        aplicacao = std::make_unique<QCoreApplication>(argcQt, argv);
     }
-    QCoreApplication& app = *aplicacao;
     QCoreApplication::setOrganizationName(QStringLiteral("Quelta"));
     QCoreApplication::setApplicationName(QStringLiteral("Quelta"));
-    QStringList args = app.arguments().mid(1);
+    QStringList args = argumentos;
     if (args.isEmpty()) {
         uso(stderr);
         return quelta::cli::SaidaUso;

@@ -185,6 +185,16 @@ CREATE INDEX chamsai_setor ON chamsai (SETOR, DATA, TIPO, DURACAO, CUSTO, RAMAL)
 CREATE INDEX IF NOT EXISTS chamsai_tronco ON chamsai (TRONCO, DATA, TIPO, DURACAO, CUSTO, RAMAL);
 )SQL";
 
+// Version 3: the period chart totals a month of calls by department,
+// extension, class or carrier. The date index holds every column those totals
+// read, in group order, so a chart walks the index alone instead of the table.
+const char* const ScriptV3 = R"SQL(
+DROP INDEX IF EXISTS chamsai_data;
+CREATE INDEX chamsai_data ON chamsai (DATA, SETOR, RAMAL, TIPO, CD_OPERADORA, DURACAO, CUSTO);
+DROP INDEX IF EXISTS chament_data;
+CREATE INDEX chament_data ON chament (DATA, SETOR, RAMAL, TIPO, DURACAO, CUSTO);
+)SQL";
+
 // Integration fields in the order a new installation writes them.
 const char* const CamposIntegracao[] = {
     "RAMAL",   "TRONCO",     "DIA",      "MES",        "ANO",       "HORA",   "MINUTO", "TELEFONE",
@@ -260,6 +270,8 @@ ErroBanco cria(const Banco& banco)
         return e;
     if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
         return e;
+    if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV3)))
+        return e;
     if (ErroBanco e = VersaoReferencia::cria(banco))
         return e;
     if (ErroBanco e = linhasIniciais(banco))
@@ -285,6 +297,15 @@ ErroBanco atualiza(const Banco& banco)
         if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
             return e;
         if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = 2")))
+            return e;
+        if (ErroBanco e = t.confirma())
+            return e;
+    }
+    if (v < 3) {
+        Transacao t(banco);
+        if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV3)))
+            return e;
+        if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = 3")))
             return e;
         if (ErroBanco e = t.confirma())
             return e;

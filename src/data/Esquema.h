@@ -10,7 +10,7 @@ class Banco;
 // step on an older one (PRAGMA user_version holds the version).
 namespace Esquema {
 
-inline constexpr int VersaoAtual = 2;
+inline constexpr int VersaoAtual = 3;
 
 // Creates every table and index on an empty database and the rows a working
 // installation needs (one empresa row, one config row, the integration fields).

@@ -2,12 +2,13 @@
 // asks for a user.
 #include "app/Principal.h"
 #include "app/ui/mdiPrincipal.h"
-#include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
+#include "capture/ui/CapturaDesktop.h"
 #include "data/Ambiente.h"
 #include "reports/DefinicoesPadrao.h"
 #include "reports/ui/RelatoriosDesktop.h"
 #include "registry/ui/JanelasCadastro.h"
+#include "reports/ui/frmGrfPeriodo.h"
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     principal.defineEmpresa(empresa);
     quelta::registraJanelasReferencia(principal);
     quelta::registraJanelasCadastro(principal);
+    quelta::frmGrfPeriodo::registra(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.
