@@ -7,6 +7,7 @@
 #include "data/Ambiente.h"
 #include "registry/ui/JanelasCadastro.h"
 #include "tariff/ui/JanelasReferencia.h"
+#include "tools/ui/JanelasFerramentas.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     principal.defineEmpresa(empresa);
     quelta::registraJanelasReferencia(principal);
     quelta::registraJanelasCadastro(principal);
+    quelta::registraJanelasFerramentas(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.
