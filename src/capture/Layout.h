@@ -74,6 +74,9 @@ struct Layout
 // text as empty, so a half-filled row never stops the capture.
 ErroBanco CarregaConfig(const Banco& banco, Layout* saida);
 
+// The furthest column any field of the layout reads.
+int alcanceLayout(const Layout& l);
+
 // The letter stored in SADB for the two "Rota Fixa" boxes, and back.
 QChar LetraRotaFixa(bool saida, bool entrada);
 QChar NormalizaRotaFixa(const QString& valor);

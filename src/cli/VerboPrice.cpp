@@ -4,6 +4,7 @@
 #include "cli/Sessao.h"
 #include "cli/Verbos.h"
 #include "data/Valores.h"
+#include "tariff/ChamadaPreco.h"
 #include "tariff/MotorTarifa.h"
 
 #include <QRegularExpression>
@@ -44,38 +45,8 @@ QString jsonTexto(const QString& s)
     return r + QLatin1Char('"');
 }
 
-struct Chamada
-{
-    QString numero;
-    QDate data;
-    Horario hora;
-    qint64 segundos = 0;
-};
-
-// Checks the four call values; returns the reason when they are not a call.
-QString leChamada(const QStringList& v, Chamada* c)
-{
-    if (v.size() != 4)
-        return QStringLiteral("esperados NUMERO DATA HHMM SEGUNDOS");
-    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
-    static const QRegularExpression hora(QStringLiteral("^([01][0-9]|2[0-3])[0-5][0-9]$"));
-    static const QRegularExpression segundos(QStringLiteral("^[0-9]{1,9}$"));
-    if (!numero.match(v[0]).hasMatch())
-        return QStringLiteral("número inválido: %1").arg(v[0]);
-    const QDate data = DataDeTexto(v[1]);
-    if (!data.isValid())
-        return QStringLiteral("data inválida: %1").arg(v[1]);
-    const std::optional<Horario> h = Horario::deHHMM(v[2]);
-    if (!hora.match(v[2]).hasMatch() || !h)
-        return QStringLiteral("hora inválida: %1").arg(v[2]);
-    if (!segundos.match(v[3]).hasMatch())
-        return QStringLiteral("duração inválida: %1").arg(v[3]);
-    *c = {v[0], data, *h, v[3].toLongLong()};
-    return QString();
-}
-
 // Prices one call as the recorder does and prints its line.
-ErroBanco precifica(MotorTarifa& motor, const Chamada& c, QTextStream& out)
+ErroBanco precifica(MotorTarifa& motor, const ChamadaPreco& c, QTextStream& out)
 {
     ResultadoTarifa e;
     if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos, &e))
@@ -101,9 +72,9 @@ int executa(const QStringList& argumentosOriginais)
     if (!tiraOpcao(resto, QStringLiteral("--home"), &home))
         return usoErrado(QStringLiteral("--home exige uma pasta"));
     const bool daEntrada = resto == QStringList{QStringLiteral("-")};
-    Chamada unica;
+    ChamadaPreco unica;
     if (!daEntrada) {
-        const QString motivo = leChamada(resto, &unica);
+        const QString motivo = leChamadaPreco(resto, &unica);
         if (!motivo.isEmpty())
             return usoErrado(motivo);
     }
@@ -132,8 +103,8 @@ int executa(const QStringList& argumentosOriginais)
         const QString linha = QString::fromStdString(linhaBruta).trimmed();
         if (linha.isEmpty())
             continue;
-        Chamada c;
-        const QString motivo = leChamada(linha.split(QRegularExpression(QStringLiteral("\\s+"))), &c);
+        ChamadaPreco c;
+        const QString motivo = leChamadaPreco(linha.split(QRegularExpression(QStringLiteral("\\s+"))), &c);
         if (!motivo.isEmpty())
             return usoErrado(QStringLiteral("linha %1: %2").arg(numeroLinha).arg(motivo));
         if (ErroBanco e = precifica(motor, c, out)) {

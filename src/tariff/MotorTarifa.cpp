@@ -228,6 +228,9 @@ int MotorTarifa::tipoDoDia(const QDate& d) const
 
 bool MotorTarifa::numeroEspecial(const QString& numero, qint64 duracao, ResultadoTarifa& r) const
 {
+    // A call without number (digits masked by the PABX) is no special number, even against an empty row.
+    if (numero.isEmpty())
+        return false;
     int achado = m_ref.especialExato.value(numero, -1);
     if (achado < 0) {
         for (int i : m_ref.especiaisPorInicio) {

@@ -71,7 +71,8 @@ struct ResultadoTarifa
 // - hour limits of normal hours and discount windows may be whole hours or
 //   four-digit HHMM times (see limiteHorario).
 // Guards against rows that would otherwise hit every call:
-// - a special number searched by its start with an empty TELEFONE matches nothing;
+// - a special number searched by its start with an empty TELEFONE matches nothing,
+//   and a call without number is never a special number;
 // - a destination name with nothing left to look up skips the phone book (so
 //   a contact without a phone never names a call without number);
 // - a local number whose start is not all digits finds no exchange prefix.

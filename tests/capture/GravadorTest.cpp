@@ -344,3 +344,23 @@ TEST_F(GravadorComMotorTest, IncomingCallStoresTheLocalityOfItsName)
         EXPECT_EQ(r.valor(i, 2).toInt(), casos[i].numl) << casos[i].numero;
     }
 }
+
+// An outgoing call whose number the PABX masked is stored without number,
+// priced as the engine prices an empty number (a local call).
+TEST_F(GravadorComMotorTest, OutgoingCallWithoutNumberIsStoredAndPriced)
+{
+    PrecificadorMotor precificador(*motor);
+    GravadorChamadas gravador(banco, config, precificador, fila, &painel, relogio);
+    ChamadaEmCurso ch = chamada(QStringLiteral("2001"), QString(), 60);
+    ch.telefoneBruto = QStringLiteral("........86629144");
+    ch.dataValor = QDate(2024, 12, 16);
+    ch.horario = Horario::de(10, 30);
+    gravador.chamadaCompleta(ch);
+    Registros r;
+    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT TELEFONE, TIPO, CUSTO, RAMAL FROM chamsai"), {}, &r).ok());
+    ASSERT_EQ(r.contagem(), 1);
+    EXPECT_EQ(r.valor(0, 0).toString(), QString());
+    EXPECT_EQ(r.valor(0, 1).toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(r.valor(0, 2).toDouble(), 0.12);
+    EXPECT_EQ(r.valor(0, 3).toInt(), 2001);
+}

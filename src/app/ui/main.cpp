@@ -35,6 +35,9 @@ int main(int argc, char** argv)
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta do programa."),
                                   QStringLiteral("pasta"));
     opcoes.addOption(home);
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Reproduz o arquivo de coleta DEMO.BIL como ligações de hoje."));
+    opcoes.addOption(demo);
     opcoes.addPositionalArgument(QStringLiteral("SOBRE|AMBOS"),
                                  QStringLiteral("Caixa de entrada sem a figura."));
     opcoes.process(app);
@@ -71,7 +74,14 @@ int main(int argc, char** argv)
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
     captura.carrega();
-    if (!principal.login(semFigura))
+    if (!principal.login(semFigura)) {
+        captura.encerra();
         return 0;
-    return app.exec();
+    }
+    if (opcoes.isSet(demo))
+        captura.iniciaDemonstracao();
+    const int codigo = app.exec();
+    // No call received is given up without a word.
+    captura.encerra();
+    return codigo;
 }

@@ -6,6 +6,7 @@
 #include "data/Ambiente.h"
 #include "data/ui/frmManutencao.h"
 #include "registry/ManutencaoCadastros.h"
+#include "registry/ui/frmTARSETOR1.h"
 
 #include <QAction>
 
@@ -23,6 +24,7 @@ void registraJanelasCadastro(mdiPrincipal& principal)
         return janela(ManutencaoCadastros::frmTARUSUA(p->sessao(), p->acesso().custo()));
     });
     p->registraJanela(Agenda, [janela]() -> QWidget* { return janela(ManutencaoCadastros::frmAGENDA()); });
+    p->registraJanela(Setores, [p]() -> QWidget* { return new frmTARSETOR1(p->ambiente()); });
 }
 
 frmManutencao* AbreAgenda(mdiPrincipal& principal, const QString& nome, const QString& fone)

@@ -7,8 +7,8 @@ namespace quelta {
 class frmManutencao;
 class mdiPrincipal;
 
-// Hooks the line, user and phone book windows to their menu entries and tool
-// bar keys.
+// Hooks the departments, line, user and phone book windows to their menu
+// entries and tool bar keys.
 void registraJanelasCadastro(mdiPrincipal& principal);
 
 // Opens the phone book (or brings the open one forward) with a caller's name
