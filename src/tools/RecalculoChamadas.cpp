@@ -1,14 +1,13 @@
 #include "tools/RecalculoChamadas.h"
 
 #include "data/Banco.h"
+#include "data/ConjuntoEditavel.h"
 #include "data/Mensagens.h"
 #include "data/Registros.h"
 #include "data/Valores.h"
 #include "tariff/MotorTarifa.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 #include <vector>
@@ -19,53 +18,47 @@ const QString RecalculoChamadas::RotuloProgresso = QStringLiteral("Recalculando,
 
 namespace {
 
-// The WHERE clause of the selection, its values appended to `parametros`.
-QString selecao(const FiltroRecalculo& f, QVariantList* parametros)
+// The condition of the selection on the columns of `tabela` (a table name or
+// alias), its values appended to `parametros`.
+QString selecao(const FiltroRecalculo& f, const QString& tabela, QVariantList* parametros)
 {
-    QString sql = QStringLiteral(" WHERE CHAMADA.DATA >= ? AND CHAMADA.DATA <= ?");
+    const QString t = tabela + QLatin1Char('.');
+    QString sql = t + QStringLiteral("DATA >= ? AND ") + t + QStringLiteral("DATA <= ?");
     *parametros << DataParaBanco(f.inicio) << DataParaBanco(f.fim);
     if (!f.horaInicio.isEmpty()) {
-        sql += QStringLiteral(" AND CHAMADA.HORA >= ?");
+        sql += QStringLiteral(" AND ") + t + QStringLiteral("HORA >= ?");
         *parametros << f.horaInicio;
     }
     if (!f.horaFim.isEmpty()) {
-        sql += QStringLiteral(" AND CHAMADA.HORA <= ?");
+        sql += QStringLiteral(" AND ") + t + QStringLiteral("HORA <= ?");
         *parametros << f.horaFim;
     }
     if (f.prestadora != 0) {
-        sql += QStringLiteral(" AND CHAMADA.CD_OPERADORA = ?");
+        sql += QStringLiteral(" AND ") + t + QStringLiteral("CD_OPERADORA = ?");
         *parametros << f.prestadora;
     }
     // A class in two ticked groups (3: Local and Regional) is selected, and priced, once.
     QStringList tipos;
     for (GrupoChamada::Id g : f.grupos)
-        for (const QString& t : grupoChamada(g).tipos)
-            if (!tipos.contains(t))
-                tipos << t;
+        for (const QString& tipo : grupoChamada(g).tipos)
+            if (!tipos.contains(tipo))
+                tipos << tipo;
     QStringList marcas;
-    for (const QString& t : tipos) {
+    for (const QString& tipo : tipos) {
         marcas << QStringLiteral("?");
-        *parametros << t;
+        *parametros << tipo;
     }
     // No group ticked selects nothing: a class outside the groups (collect calls) is never repriced.
     sql += marcas.isEmpty() ? QStringLiteral(" AND 1 = 0")
-                            : QStringLiteral(" AND CHAMADA.TIPO IN (%1)").arg(marcas.join(QLatin1Char(',')));
+                            : QStringLiteral(" AND ") + t + QStringLiteral("TIPO IN (%1)").arg(marcas.join(QLatin1Char(',')));
     return sql;
 }
 
-// One stored call as read for repricing.
-struct Linha
-{
-    QVariant operadora, ramal, telefone, data, hora, duracao;
-    QString tipo;
-    Money valor;
-};
-
-QString descreve(const Linha& l)
+QString descreve(const QVariant& ramal, const QVariant& telefone, const QVariant& data, const QVariant& hora)
 {
     return QStringLiteral("ramal %1, telefone %2, data %3, hora %4")
-        .arg(l.ramal.toString(), l.telefone.toString(), DataDoBanco(l.data).toString(QStringLiteral("dd/MM/yyyy")),
-             l.hora.toString());
+        .arg(ramal.toString(), telefone.toString(), DataDoBanco(data).toString(QStringLiteral("dd/MM/yyyy")),
+             hora.toString());
 }
 
 // Consecutive days grouped into about `lote` calls each.
@@ -101,8 +94,9 @@ ErroBanco RecalculoChamadas::totais(const FiltroRecalculo& filtro, TotaisRecalcu
                      .arg(g.tipos.join(QStringLiteral("','")));
     }
     QVariantList parametros;
-    const QString sql = QStringLiteral("SELECT COUNT(*), %1 FROM chamsai CHAMADA").arg(somas.join(QStringLiteral(", "))) +
-                        selecao(filtro, &parametros);
+    const QString sql = QStringLiteral("SELECT COUNT(*), %1 FROM chamsai CHAMADA WHERE ")
+                            .arg(somas.join(QStringLiteral(", "))) +
+                        selecao(filtro, QStringLiteral("CHAMADA"), &parametros);
     Registros r;
     if (ErroBanco e = m_banco.consulta(sql, parametros, &r))
         return e;
@@ -137,11 +131,10 @@ ErroBanco RecalculoChamadas::recalcula(const FiltroRecalculo& filtro, Progresso*
 
     // How many calls each day holds: the groups and the bar's total.
     QVariantList parametros;
-    const QString filtroSql = selecao(filtro, &parametros);
+    const QString condicao = selecao(filtro, QStringLiteral("chamsai"), &parametros);
     Registros dias;
-    if (ErroBanco e = m_banco.consulta(QStringLiteral("SELECT CHAMADA.DATA, COUNT(*) FROM chamsai CHAMADA") +
-                                           filtroSql +
-                                           QStringLiteral(" GROUP BY CHAMADA.DATA ORDER BY CHAMADA.DATA"),
+    if (ErroBanco e = m_banco.consulta(QStringLiteral("SELECT chamsai.DATA, COUNT(*) FROM chamsai WHERE ") + condicao +
+                                           QStringLiteral(" GROUP BY chamsai.DATA ORDER BY chamsai.DATA"),
                                        parametros, &dias))
         return e;
     std::vector<Grupo> grupos;
@@ -155,71 +148,57 @@ ErroBanco RecalculoChamadas::recalcula(const FiltroRecalculo& filtro, Progresso*
         grupos.back().chamadas += n;
     }
 
-    const QString leitura = QStringLiteral("SELECT CHAMADA.CD_OPERADORA, CHAMADA.RAMAL, CHAMADA.TELEFONE,"
-                                           " CHAMADA.DATA, CHAMADA.HORA, CHAMADA.DURACAO, CHAMADA.TIPO"
-                                           " FROM chamsai CHAMADA") +
-                            filtroSql + QStringLiteral(" AND CHAMADA.DATA >= ? AND CHAMADA.DATA <= ?");
-    static const QString atualizacao =
-        QStringLiteral("UPDATE chamsai SET CUSTO = ? WHERE CD_OPERADORA = ? AND RAMAL = ? AND TELEFONE = ?"
-                       " AND DATA = ? AND HORA = ? AND DURACAO = ?");
-    std::vector<Linha> linhas;
+    // Each call is written back by its own row: a call outside the selection
+    // that looks the same keeps its price.
+    const QString condicaoGrupo = condicao + QStringLiteral(" AND chamsai.DATA >= ? AND chamsai.DATA <= ?");
+    const QStringList colunas = {QStringLiteral("CD_OPERADORA"), QStringLiteral("RAMAL"), QStringLiteral("TELEFONE"),
+                                 QStringLiteral("DATA"),         QStringLiteral("HORA"),  QStringLiteral("DURACAO"),
+                                 QStringLiteral("TIPO"),         QStringLiteral("CUSTO")};
+    enum
+    {
+        Operadora,
+        Ramal,
+        Telefone,
+        Data,
+        Hora,
+        Duracao,
+        Tipo,
+        Custo
+    };
     qint64 lidas = 0;
     for (const Grupo& grupo : grupos) {
-        Registros r;
+        ConjuntoEditavel chamadas;
         QVariantList p = parametros;
         p << grupo.de << grupo.ate;
-        if (ErroBanco e = m_banco.consulta(leitura, p, &r))
+        if (ErroBanco e = m_banco.abreEditavel(QStringLiteral("chamsai"), condicaoGrupo, p, &chamadas, colunas))
             return e;
-        linhas.clear();
-        linhas.reserve(size_t(r.contagem()));
+        const QString& custo = colunas.at(Custo);
         ErroBanco falha;
-        for (const QVariantList& v : r.linhas()) {
-            Linha l{v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5), v.at(6).toString(), Money()};
-            const std::optional<Horario> hora = Horario::deHHMM(l.hora.toString());
+        qint64 precificadas = 0;
+        for (int i = 0; i < chamadas.contagem(); ++i) {
+            auto v = [&](int coluna) { return chamadas.valor(i, colunas.at(coluna)); };
+            const std::optional<Horario> hora = Horario::deHHMM(v(Hora).toString());
             ResultadoTarifa res;
-            ErroBanco e = hora ? m_motor.RecalculaChamada(tipoDeLetra(l.tipo), l.telefone.toString(),
-                                                          DataDoBanco(l.data), *hora, l.duracao.toLongLong(), &res)
-                               : ErroBanco::generico(QStringLiteral("Hora inválida: %1").arg(l.hora.toString()));
+            ErroBanco e = hora ? m_motor.RecalculaChamada(tipoDeLetra(v(Tipo).toString()), v(Telefone).toString(),
+                                                          DataDoBanco(v(Data)), *hora, v(Duracao).toLongLong(), &res)
+                               : ErroBanco::generico(QStringLiteral("Hora inválida: %1").arg(v(Hora).toString()));
             if (e) {
-                e.descricao = QStringLiteral("Chamada (%1): %2").arg(descreve(l), e.descricao);
+                e.descricao = QStringLiteral("Chamada (%1): %2")
+                                  .arg(descreve(v(Ramal), v(Telefone), v(Data), v(Hora)), e.descricao);
                 falha = e;
                 break;
             }
-            l.valor = res.ValorChamada;
-            linhas.push_back(std::move(l));
+            chamadas.define(i, custo, res.ValorChamada.toVariant());
+            ++precificadas;
         }
         // The calls priced before a failing one still get their new price.
-        {
-            Transacao t(m_banco);
-            if (!t.iniciada())
-                return ErroBanco::de(m_banco.db().lastError());
-            ErroBanco erro;
-            QSqlQuery* q = m_banco.preparada(atualizacao, &erro);
-            if (!q)
-                return erro;
-            for (const Linha& l : linhas) {
-                q->addBindValue(l.valor.toVariant());
-                q->addBindValue(l.operadora);
-                q->addBindValue(l.ramal);
-                q->addBindValue(l.telefone);
-                q->addBindValue(l.data);
-                q->addBindValue(l.hora);
-                q->addBindValue(l.duracao);
-                if (!q->exec()) {
-                    const ErroBanco e = ErroBanco::de(q->lastError());
-                    q->finish();
-                    return e;
-                }
-                feito.atualizadas += std::max(0, q->numRowsAffected());
-            }
-            q->finish();
-            if (ErroBanco e = t.confirma())
-                return e;
-        }
-        feito.lidas += qint64(linhas.size());
+        if (ErroBanco e = chamadas.grava())
+            return e;
+        feito.lidas += precificadas;
+        feito.atualizadas += precificadas;
         if (falha)
             return falha;
-        lidas += r.contagem();
+        lidas += chamadas.contagem();
         // Between groups, with nothing held: the place where the recorder may store a call.
         if (progresso && total > 0) {
             const int percentual = int(std::lround(double(lidas) * 100.0 / double(total)));
