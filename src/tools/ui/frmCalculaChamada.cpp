@@ -136,6 +136,10 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     m_grade->verticalHeader()->setVisible(false);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionMode(QAbstractItemView::NoSelection);
+    // Band texts stay on one line; the grid shows a dozen bands before it scrolls.
+    m_grade->setWordWrap(false);
+    m_grade->setMinimumHeight(m_grade->horizontalHeader()->sizeHint().height() +
+                              12 * m_grade->verticalHeader()->defaultSectionSize() + 2 * m_grade->frameWidth());
 
     auto* legenda = new QHBoxLayout;
     m_legenda[0] = new QLabel(QStringLiteral("   "), this);
@@ -150,8 +154,13 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     legenda->addWidget(m_legenda[0]);
     legenda->addWidget(m_legenda[1]);
     legenda->addStretch(1);
-    for (QLabel* l : m_legenda)
+    // The legend keeps its place while hidden, so showing it never pushes over the grid.
+    for (QLabel* l : m_legenda) {
+        QSizePolicy politica = l->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(politica);
         l->hide();
+    }
 
     auto* escolhas = new QHBoxLayout;
     auto* esquerda = new QVBoxLayout;
@@ -318,6 +327,14 @@ void frmCalculaChamada::mostraResultado()
                 item->setBackground(CorMelhor);
             m_grade->setItem(l, c, item);
         }
+    }
+    // A column never narrower than what it shows (band texts, larger fonts).
+    const QFontMetrics medida = m_grade->fontMetrics();
+    for (int c = 0; c < t.colunas(); ++c) {
+        int largura = m_grade->columnWidth(c);
+        for (int l = 0; l < t.contagem(); ++l)
+            largura = std::max(largura, medida.horizontalAdvance(t.valor(l, c).toString()) + 12);
+        m_grade->setColumnWidth(c, largura);
     }
     if (m_logica.todasAsFaixas())
         for (QLabel* l : m_legenda)
