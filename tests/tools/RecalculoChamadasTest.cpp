@@ -205,6 +205,25 @@ TEST_F(Recalculo, RegionalCallCountsInTwoGroupsAndIsPricedOnce)
     EXPECT_EQ(feito.atualizadas, 1);
 }
 
+TEST_F(Recalculo, EachCallIsWrittenBackByItsOwnRow)
+{
+    // Three calls alike in carrier, extension, number, date, time and duration: two local ones,
+    // selected, and a collect call, never selected, which keeps its price.
+    for (const char* tipo : {"1", "1", "C"}) {
+        ChamadasTeste::Chamada c;
+        c.telefone = QStringLiteral("33331234");
+        c.tipo = QString::fromLatin1(tipo);
+        saida(c);
+    }
+    ASSERT_TRUE(recalcula(filtro()).ok());
+    EXPECT_EQ(feito.lidas, 2);
+    QStringList precos;
+    for (const QVariant& v : coluna(QStringLiteral("TIPO || ':' || CAST(CUSTO AS TEXT)"), QStringLiteral("33331234")))
+        precos << v.toString();
+    precos.sort();
+    EXPECT_EQ(precos, (QStringList{u"1:0.12"_s, u"1:0.12"_s, u"C:9.99"_s}));
+}
+
 TEST_F(Recalculo, SelectsByPeriodHoursCarrierAndGroups)
 {
     const struct
