@@ -19,12 +19,14 @@ const QString RecalculoChamadas::RotuloProgresso = QStringLiteral("Recalculando,
 namespace {
 
 // The condition of the selection on the columns of `tabela` (a table name or
-// alias), its values appended to `parametros`.
-QString selecao(const FiltroRecalculo& f, const QString& tabela, QVariantList* parametros)
+// alias), its values appended to `parametros`. `de` and `ate`, stored dates,
+// narrow the period to part of it.
+QString selecao(const FiltroRecalculo& f, const QString& tabela, QVariantList* parametros, const QVariant& de = {},
+                const QVariant& ate = {})
 {
     const QString t = tabela + QLatin1Char('.');
     QString sql = t + QStringLiteral("DATA >= ? AND ") + t + QStringLiteral("DATA <= ?");
-    *parametros << DataParaBanco(f.inicio) << DataParaBanco(f.fim);
+    *parametros << (de.isValid() ? de : DataParaBanco(f.inicio)) << (ate.isValid() ? ate : DataParaBanco(f.fim));
     if (!f.horaInicio.isEmpty()) {
         sql += QStringLiteral(" AND ") + t + QStringLiteral("HORA >= ?");
         *parametros << f.horaInicio;
@@ -150,7 +152,6 @@ ErroBanco RecalculoChamadas::recalcula(const FiltroRecalculo& filtro, Progresso*
 
     // Each call is written back by its own row: a call outside the selection
     // that looks the same keeps its price.
-    const QString condicaoGrupo = condicao + QStringLiteral(" AND chamsai.DATA >= ? AND chamsai.DATA <= ?");
     const QStringList colunas = {QStringLiteral("CD_OPERADORA"), QStringLiteral("RAMAL"), QStringLiteral("TELEFONE"),
                                  QStringLiteral("DATA"),         QStringLiteral("HORA"),  QStringLiteral("DURACAO"),
                                  QStringLiteral("TIPO"),         QStringLiteral("CUSTO")};
@@ -167,9 +168,10 @@ ErroBanco RecalculoChamadas::recalcula(const FiltroRecalculo& filtro, Progresso*
     };
     qint64 lidas = 0;
     for (const Grupo& grupo : grupos) {
+        // The group's own days as the only date bounds, so the date index reads just them.
+        QVariantList p;
+        const QString condicaoGrupo = selecao(filtro, QStringLiteral("chamsai"), &p, grupo.de, grupo.ate);
         ConjuntoEditavel chamadas;
-        QVariantList p = parametros;
-        p << grupo.de << grupo.ate;
         if (ErroBanco e = m_banco.abreEditavel(QStringLiteral("chamsai"), condicaoGrupo, p, &chamadas, colunas))
             return e;
         const QString& custo = colunas.at(Custo);
