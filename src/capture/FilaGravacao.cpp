@@ -8,9 +8,11 @@ namespace quelta::captura {
 
 namespace {
 
-QString insercao(bool entrada)
+QString insercao(bool entrada, bool atendida = false)
 {
-    const QStringList& cols = FilaGravacao::colunas(entrada);
+    QStringList cols = FilaGravacao::colunas(entrada);
+    if (atendida)
+        cols << QStringLiteral("ATENDIDA");
     QStringList marcas;
     for (int i = 0; i < cols.size(); ++i)
         marcas << QStringLiteral("?");
@@ -92,11 +94,17 @@ ErroBanco FilaGravacao::insere(const ChamadaPendente& c)
     }
     static const QString sqlSaida = insercao(false);
     static const QString sqlEntrada = insercao(true);
-    QSqlQuery* q = m_banco.preparada(c.entrada ? sqlEntrada : sqlSaida, &erro, Banco::Conexao::Chamadas);
+    static const QString sqlSaidaIdc = insercao(false, true);
+    static const QString sqlEntradaIdc = insercao(true, true);
+    const bool idc = c.atendida.isValid();
+    QSqlQuery* q = m_banco.preparada(c.entrada ? (idc ? sqlEntradaIdc : sqlEntrada) : (idc ? sqlSaidaIdc : sqlSaida),
+                                     &erro, Banco::Conexao::Chamadas);
     if (!q)
         return erro;
     for (const QVariant& v : c.valores)
         q->addBindValue(v);
+    if (idc)
+        q->addBindValue(c.atendida);
     const bool ok = q->exec();
     const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
     q->finish();
