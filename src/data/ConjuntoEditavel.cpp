@@ -1,7 +1,10 @@
 #include "data/ConjuntoEditavel.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace quelta {
 
@@ -83,55 +86,60 @@ ErroBanco ConjuntoEditavel::grava()
             db.rollback();
         return e;
     };
-    QList<qint64> novosIds;
+    // Rows changed alike share one prepared statement: a large batch is not
+    // parsed again row by row.
+    QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
     for (Linha& l : m_linhas) {
-        QSqlQuery q(db);
+        QString sql;
+        QVariantList valores;
         switch (l.estado) {
         case Estado::Intacta:
             continue;
         case Estado::Removida:
-            q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_tabela));
-            q.addBindValue(l.rowid);
+            sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_tabela);
+            valores << l.rowid;
             break;
         case Estado::Alterada: {
             QStringList sets;
-            QVariantList valores;
             for (int i = 0; i < m_campos.size(); ++i)
                 if (l.alterados.at(i)) {
                     sets << m_campos.at(i) + QStringLiteral(" = ?");
                     valores << l.valores.at(i);
                 }
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_tabela, sets.join(QStringLiteral(", "))));
-            for (const QVariant& v : valores)
-                q.addBindValue(v);
-            q.addBindValue(l.rowid);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_tabela, sets.join(QStringLiteral(", ")));
+            valores << l.rowid;
             break;
         }
         case Estado::Nova: {
             QStringList cols;
             QStringList marcas;
-            QVariantList valores;
             for (int i = 0; i < m_campos.size(); ++i)
                 if (l.alterados.at(i)) {
                     cols << m_campos.at(i);
                     marcas << QStringLiteral("?");
                     valores << l.valores.at(i);
                 }
-            if (cols.isEmpty())
-                q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela));
-            else
-                q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-            for (const QVariant& v : valores)
-                q.addBindValue(v);
+            sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
             break;
         }
         }
-        if (!q.exec())
-            return falha(q);
+        std::shared_ptr<QSqlQuery>& q = preparadas[sql];
+        if (!q) {
+            q = std::make_shared<QSqlQuery>(db);
+            if (!q->prepare(sql))
+                return falha(*q);
+        }
+        for (const QVariant& v : valores)
+            q->addBindValue(v);
+        if (!q->exec())
+            return falha(*q);
         if (l.estado == Estado::Nova)
-            l.rowid = q.lastInsertId().toLongLong();
+            l.rowid = q->lastInsertId().toLongLong();
     }
+    for (const std::shared_ptr<QSqlQuery>& q : std::as_const(preparadas))
+        q->finish();
     if (propria && !db.commit()) {
         const ErroBanco e = ErroBanco::de(db.lastError());
         db.rollback();

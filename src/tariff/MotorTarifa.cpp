@@ -157,15 +157,60 @@ ErroBanco MotorTarifa::PrecoLocal(TipoChamada tipo, const QString& numero, Horar
     if (ErroBanco e = atualiza())
         return e;
     r->PrestadoraLocal = prestadoraLocal();
-    usaPrestadora(prestadoraOuPrimeira(r->PrestadoraLocal), *r);
+    precoLocal(tipo, numero, hora, naoNegativa(duracao), *r);
+    return {};
+}
+
+ErroBanco MotorTarifa::RecalculaChamada(TipoChamada tipo, const QString& numero, const QDate& data, Horario hora,
+                                        qint64 duracaoInformada, ResultadoTarifa* resultado)
+{
+    *resultado = ResultadoTarifa{};
+    if (ErroBanco e = atualiza())
+        return e;
+    ResultadoTarifa& r = *resultado;
+    const qint64 duracao = naoNegativa(duracaoInformada);
+    r.PrestadoraLocal = prestadoraLocal();
+    r.TipoDia = tipoDoDia(data);
+    if (r.TipoDia < 0) {
+        r.TipoDia = 0;
+        return ErroBanco::generico(QStringLiteral("Data inválida: %1").arg(data.toString(Qt::ISODate)));
+    }
+    switch (tipo) {
+    case TipoChamada::Especial:
+        // A number no longer in tarespc keeps the price 0.
+        numeroEspecial(numero, duracao, r);
+        break;
+    case TipoChamada::Ddi:
+    case TipoChamada::DdiChave:
+    case TipoChamada::DdiNaoEncontrado:
+    case TipoChamada::Ddi000:
+        internacional(numero, hora, duracao, r);
+        break;
+    case TipoChamada::Ddd:
+    case TipoChamada::DddNaoEncontrado:
+    case TipoChamada::DddR:
+    case TipoChamada::DddCelular:
+        interurbano(numero, hora, duracao, r);
+        break;
+    default:
+        precoLocal(tipo, numero, hora, duracao, r);
+        break;
+    }
+    // Only the price is new: the class stays the stored one.
+    r.TipoChamada = tipo;
+    return {};
+}
+
+void MotorTarifa::precoLocal(TipoChamada tipo, const QString& numero, Horario hora, qint64 duracao,
+                             ResultadoTarifa& r) const
+{
+    usaPrestadora(prestadoraOuPrimeira(r.PrestadoraLocal), r);
     qint64 pulso = 0;
     if (classeLocal(tipo).pulso == OrigemPulso::Prefixo && ehClasseLocal(tipo))
         if (const tarifa::PrefixoLocal* p = m_ref.prefixoLocal(numero))
             pulso = p->dddE;
-    if (r->temPrestadora)
-        r->ValorChamada =
-            m_precos.PrecoLocal(tipo, r->prestadora, r->TipoDia, hora, naoNegativa(duracao), pulso);
-    return {};
+    if (r.temPrestadora)
+        r.ValorChamada = m_precos.PrecoLocal(tipo, r.prestadora, r.TipoDia, hora, duracao, pulso);
 }
 
 // --- classification steps ------------------------------------------------------------------------
@@ -220,11 +265,8 @@ void MotorTarifa::internacional(const QString& numero, Horario hora, qint64 dura
     r.NumeroSemPrestadora = QStringLiteral("00") + numero.mid(4, 20);
     r.TipoChamada = TipoChamada::Ddi;
     const QString discado = r.NumeroSemPrestadora.mid(2);
-    int achado = -1;
-    for (int n = 6; n >= 0 && achado < 0; --n)
-        achado = m_ref.paisPorChave.value(discado.left(n), -1);
-    if (achado >= 0) {
-        const tarifa::PaisDdi& pais = m_ref.paises[achado];
+    if (const tarifa::PaisDdi* achado = m_ref.paisDoInicio(discado)) {
+        const tarifa::PaisDdi& pais = *achado;
         r.DegrauChamada = convencional ? pais.grupo : pais.grupo2;
         r.NumlDestino = pais.ddiNum;
         // The key read as a length: the number must end right after it to stay "I".
@@ -304,10 +346,8 @@ void MotorTarifa::chamadaCobrar(const QString& numero, ResultadoTarifa& r) const
     const QString digitos =
         numero.startsWith(QLatin1String("9090")) ? m_entradas.DDDLocal + numero.mid(4) : numero.mid(4);
     r.TipoChamada = TipoChamada::Cobrar;
-    int achado = -1;
-    for (int n = 5; n >= 1 && achado < 0; --n)
-        achado = m_ref.nacionalPorChave.value(digitos.left(n), -1);
-    r.NumlDestino = achado >= 0 ? m_ref.prefixosNacionais[achado].numl : NumlNacionalNaoEncontrado;
+    const tarifa::PrefixoNacional* achado = m_ref.chaveNacional(digitos);
+    r.NumlDestino = achado ? achado->numl : NumlNacionalNaoEncontrado;
 }
 
 // --- carrier selection ---------------------------------------------------------------------------

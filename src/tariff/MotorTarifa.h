@@ -108,6 +108,13 @@ public:
     // without classifying it again (the pulse length of "3" from its prefix).
     ErroBanco PrecoLocal(TipoChamada tipo, const QString& numero, Horario hora, qint64 duracao,
                          ResultadoTarifa* r);
+    // Prices a stored call again by its stored class, into a fresh `resultado`
+    // (batch repricing): the day type, then "P" by its special number, the
+    // international classes by Internacional, the national ones by Interurbano
+    // and every other class as a local call of that class (PrecoLocal). The
+    // class in the result stays `tipo`. One look at the change marks per call.
+    ErroBanco RecalculaChamada(TipoChamada tipo, const QString& numero, const QDate& data, Horario hora,
+                               qint64 duracao, ResultadoTarifa* resultado);
 
     // The destination name of a call (phone book, then the tables).
     Destino NomeDestino(int numl, TipoChamada tipo, const QString& numero, const QString& sentido,
@@ -138,6 +145,7 @@ private:
     void chamadaLocal(const QString& numero, Horario hora, qint64 duracao, ResultadoTarifa& r) const;
     void chamadaCobrar(const QString& numero, ResultadoTarifa& r) const;
     void precoNacional(qint64 duracao, Horario hora, ResultadoTarifa& r) const;
+    void precoLocal(TipoChamada tipo, const QString& numero, Horario hora, qint64 duracao, ResultadoTarifa& r) const;
     // The code, then the first row (the local carrier's selection).
     const tarifa::Prestadora* prestadoraOuPrimeira(int codigo) const;
     static void usaPrestadora(const tarifa::Prestadora* p, ResultadoTarifa& r);

@@ -94,10 +94,13 @@ Money PrecoTarifa::CustoFaixaHoraria(int prestadora, int tipoDia, int degrau, qi
 }
 
 Money PrecoTarifa::CustoPulsos(TipoChamada classe, int tipoDia, Money taxa, Horario hora, qint64 duracao,
-                               qint64 pulsoPrefixo) const
+                               qint64 pulsoPrefixo, ContagemPulsos contagem) const
 {
     const QString letraClasse = letra(classe);
-    const qint64 segundos = std::max({qint64(0), duracao, classeLocal(classe).minimoSegundos});
+    const bool semMinimo = !contagem.minimoCelularSmeSmp &&
+                           (classe == TipoChamada::CelularSme || classe == TipoChamada::CelularSmp);
+    const qint64 minimo = semMinimo ? 0 : classeLocal(classe).minimoSegundos;
+    const qint64 segundos = std::max({qint64(0), duracao, minimo});
     const tarifa::FaixaLocal* faixa = nullptr;
     for (const tarifa::FaixaLocal& f : m_ref.faixasLocais) {
         if (f.tarifa == letraClasse && f.tipoDia == tipoDia && f.cobre(hora.minutos)) {
@@ -110,7 +113,7 @@ Money PrecoTarifa::CustoPulsos(TipoChamada classe, int tipoDia, Money taxa, Hora
     const qint64 c = faixa->pulso == PulsoDoPrefixo ? pulsoPrefixo : faixa->pulso;
     qint64 pulsos = 1;
     if (faixa->pulso != 0 && c > 0) {
-        if (classe == TipoChamada::Local)
+        if (classe == TipoChamada::Local && contagem.pulsoAntecipadoLocal)
             pulsos = (segundos + c + 170) / c; // one pulse at once, the next at c - 170 s, then every c s
         else
             pulsos = tetoDivisao(segundos, c);

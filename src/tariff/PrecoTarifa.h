@@ -14,6 +14,16 @@ enum class ModoFaixa
     Dc
 };
 
+// How CustoPulsos counts the charged seconds and the pulses. The defaults are
+// the engine's; the price simulator prices a minute with both turned off.
+struct ContagemPulsos
+{
+    // The 30-second minimum of mobile classes reaches "7" and "8" too (else only "5" and "2").
+    bool minimoCelularSmeSmp = true;
+    // Class "1" charges a second pulse at c - 170 s (else ceil(a / c) like the others).
+    bool pulsoAntecipadoLocal = true;
+};
+
 // The price formulas of the engine, on the reference copies of one engine.
 // Each takes everything it depends on as arguments (carrier row, day type,
 // time, duration), so the engine, batch repricing and the price simulator
@@ -40,7 +50,7 @@ public:
     // Pulses of a local class under the first tarlocal band of the class and
     // day that covers the time; 1.00 without such a band.
     Money CustoPulsos(TipoChamada classe, int tipoDia, Money taxa, Horario hora, qint64 duracao,
-                      qint64 pulsoPrefixo) const;
+                      qint64 pulsoPrefixo, ContagemPulsos contagem = {}) const;
     // The international price of a carrier and group.
     Money CustoInternacional(int prestadora, int tipoDia, int grupo, Horario hora, qint64 duracao) const;
     // A special number: per call ("C") or per started minute.

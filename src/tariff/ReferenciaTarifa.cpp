@@ -68,6 +68,26 @@ const PrefixoLocal* ReferenciaTarifa::prefixoLocal(const QString& numero) const
     return nullptr;
 }
 
+const PaisDdi* ReferenciaTarifa::paisDoInicio(const QString& digitos) const
+{
+    for (int n = 6; n >= 0; --n) {
+        const int i = paisPorChave.value(digitos.left(n), -1);
+        if (i >= 0)
+            return &paises[i];
+    }
+    return nullptr;
+}
+
+const PrefixoNacional* ReferenciaTarifa::chaveNacional(const QString& digitos) const
+{
+    for (int n = 5; n >= 1; --n) {
+        const int i = nacionalPorChave.value(digitos.left(n), -1);
+        if (i >= 0)
+            return &prefixosNacionais[i];
+    }
+    return nullptr;
+}
+
 ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
 {
     QString texto;

@@ -109,6 +109,12 @@ public:
     // The tareslr row of the longest start (4 to 1 digits) of a local number;
     // null when none, or when the start is not all digits.
     const PrefixoLocal* prefixoLocal(const QString& numero) const;
+    // The tarcddi row whose CHAVE is the longest start (6 characters down to
+    // none) of the digits after "00"; null when none.
+    const PaisDdi* paisDoInicio(const QString& digitos) const;
+    // The tarlocs row whose whole CHAVE is the longest start (5 to 1 digits);
+    // null when none.
+    const PrefixoNacional* chaveNacional(const QString& digitos) const;
 
     // Compares the change marks and reloads the tables that changed (all of
     // them on the first call, or on every call when the marks cannot be read).

@@ -308,6 +308,57 @@ TEST_F(MotorTarifaTest, StoredLocalCallsArePricedByTheirStoredType)
     }
 }
 
+TEST_F(MotorTarifaTest, StoredCallsArePricedAgainByTheirStoredClass)
+{
+    const struct
+    {
+        const char* tipo;
+        const char* numero;
+        qint64 duracao;
+        const char* valor;
+    } casos[] = {
+        {"D", "0211934567890", 61, "0.3300"},  // as classified
+        {"A", "0021541199999", 130, "2.9400"}, // as classified: group 1, 1.50 + 12 tenths of 1.20
+        {"P", "1234", 30, "0.5000"},           // as classified
+        {"P", "33331234", 30, "0.0000"},       // not a special number (any more): nothing
+        {"5", "33331234", 10, "0.3000"},       // the stored class decides, not the prefix (class 1)
+        {"1", "98765432", 70, "0.2400"},
+        {"X", "33331234", 70, "1.0000"},       // no local band of its own
+        {"D", "0211134567890", 60, "0.3000"},  // step 2 under the factor 1.5
+        {"L", "0211934567890", 60, "0.3000"},  // a national class is classified again for its price
+    };
+    for (const auto& c : casos) {
+        ResultadoTarifa r;
+        const ErroBanco e = motor->RecalculaChamada(tipoDeLetra(QString::fromLatin1(c.tipo)), QString::fromLatin1(c.numero),
+                                                    DataDeTexto(Segunda), Horario::de(10, 0), c.duracao, &r);
+        ASSERT_TRUE(e.ok()) << e.descricao.toStdString();
+        EXPECT_EQ(r.ValorChamada.toString(), QString::fromLatin1(c.valor)) << c.tipo << " " << c.numero;
+        EXPECT_EQ(r.tipo(), QString::fromLatin1(c.tipo));
+    }
+    ResultadoTarifa r;
+    EXPECT_FALSE(motor->RecalculaChamada(TipoChamada::Local, QStringLiteral("33331234"), QDate(), Horario::de(10, 0),
+                                         60, &r)
+                     .ok());
+}
+
+TEST_F(MotorTarifaTest, PulseCountingOfTheSimulator)
+{
+    // 100-second local pulses: the engine's early second pulse against ceil(a / c);
+    // class 7 (06 s pulses, 0.05) without and with the 30-second minimum.
+    sql(QStringLiteral("UPDATE tarlocal SET L_PULSO = 100 WHERE L_TARIFA = '1' AND L_TIPO = 0"));
+    ASSERT_TRUE(motor->atualiza().ok());
+    const PrecoTarifa& p = motor->precos();
+    const Money taxa = Money::fromUnits(1200);
+    const ContagemPulsos simulador{false, false};
+    const Horario dez = Horario::de(10, 0);
+    EXPECT_EQ(p.CustoPulsos(TipoChamada::Local, 0, taxa, dez, 60, 0).toString(), QStringLiteral("0.3600"));
+    EXPECT_EQ(p.CustoPulsos(TipoChamada::Local, 0, taxa, dez, 60, 0, simulador).toString(), QStringLiteral("0.1200"));
+    EXPECT_EQ(p.CustoPulsos(TipoChamada::CelularSme, 0, taxa, dez, 12, 0).toString(), QStringLiteral("0.6000"));
+    EXPECT_EQ(p.CustoPulsos(TipoChamada::CelularSme, 0, taxa, dez, 12, 0, simulador).toString(),
+              QStringLiteral("0.2400"));
+    EXPECT_EQ(p.CustoPulsos(TipoChamada::Celular, 0, taxa, dez, 12, 0, simulador).toString(), QStringLiteral("0.6000"));
+}
+
 TEST_F(MotorTarifaTest, DestinationNames)
 {
     const struct

@@ -11,6 +11,7 @@
 #include "reports/ui/frmGrfPeriodo.h"
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
+#include "tools/ui/JanelasFerramentas.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     quelta::registraJanelasReferencia(principal);
     quelta::registraJanelasCadastro(principal);
     quelta::frmGrfPeriodo::registra(principal);
+    quelta::registraJanelasFerramentas(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.
