@@ -50,16 +50,41 @@ void FilaGravacao::acrescenta(ChamadaPendente chamada)
 
 bool FilaGravacao::tenta()
 {
+    retomaAdiadas();
     if (!m_fila.isEmpty() && (m_emFalha || m_lote == 0))
         descarrega();
-    return m_fila.isEmpty();
+    return pendentes() == 0;
 }
 
 bool FilaGravacao::conclui()
 {
+    retomaAdiadas();
     if (!m_fila.isEmpty())
         descarrega();
-    return m_fila.isEmpty();
+    return pendentes() == 0;
+}
+
+void FilaGravacao::adia(std::function<void()> retoma)
+{
+    // One that waits again while being retried keeps its place at the front.
+    if (m_retomando) {
+        m_adiadas.prepend(std::move(retoma));
+        return;
+    }
+    if (m_adiadas.isEmpty() && m_relator)
+        m_relator->GravaLog(QStringLiteral("Banco de dados fora de alcance: as chamadas recebidas aguardam para ser "
+                                           "tarifadas e gravadas."));
+    m_adiadas.append(std::move(retoma));
+}
+
+void FilaGravacao::retomaAdiadas()
+{
+    while (!m_adiadas.isEmpty() && m_banco.disponivel(Banco::Conexao::Chamadas) && m_banco.disponivel()) {
+        const std::function<void()> retoma = m_adiadas.takeFirst();
+        m_retomando = true;
+        retoma();
+        m_retomando = false;
+    }
 }
 
 bool FilaGravacao::esvazia(int segundos)
@@ -73,17 +98,16 @@ ErroBanco FilaGravacao::insere(const ChamadaPendente& c)
 {
     ErroBanco erro;
     if (c.ramalNovo.isValid()) {
-        // Another call of the same extension may have registered it meanwhile.
-        QSqlQuery* q = m_banco.preparada(
-            QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR) SELECT ?, ?, ? WHERE NOT EXISTS"
-                           " (SELECT 1 FROM tarrams WHERE RAMAL = ?)"),
-            &erro, Banco::Conexao::Chamadas);
+        // Another call of the same extension, or another collector on the same
+        // database, may have registered it meanwhile.
+        QSqlQuery* q = m_banco.preparada(QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR) VALUES (?, ?, ?)"
+                                                        " ON CONFLICT (RAMAL) DO NOTHING"),
+                                         &erro, Banco::Conexao::Chamadas);
         if (!q)
             return erro;
         q->addBindValue(c.ramalNovo);
         q->addBindValue(QStringLiteral("Ramal não Cadastrado"));
         q->addBindValue(99999);
-        q->addBindValue(c.ramalNovo);
         const bool ok = q->exec();
         const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
         q->finish();
@@ -106,7 +130,18 @@ ErroBanco FilaGravacao::insere(const ChamadaPendente& c)
 bool FilaGravacao::descarrega()
 {
     ErroBanco erro;
-    {
+    // A group whose commit went unanswered with the server: whether it was
+    // stored is settled before anything is written again, so no call is stored twice.
+    if (!m_incerta.isEmpty()) {
+        bool gravada = false;
+        erro = m_banco.transacaoConfirmada(m_incerta, &gravada, Banco::Conexao::Chamadas);
+        if (erro.ok()) {
+            m_incerta.clear();
+            if (gravada)
+                marcaGravadas(m_quantasIncertas);
+        }
+    }
+    if (erro.ok() && !m_fila.isEmpty()) {
         Transacao t(m_banco, Banco::Conexao::Chamadas);
         if (!t.iniciada()) {
             erro = ErroBanco::de(m_banco.db(Banco::Conexao::Chamadas).lastError());
@@ -117,6 +152,10 @@ bool FilaGravacao::descarrega()
             erro = insere(m_fila.at(i));
         if (erro.ok())
             erro = t.confirma();
+        if (erro.numero == ErroConfirmacaoIncerta) {
+            m_incerta = t.identificador();
+            m_quantasIncertas = int(m_fila.size());
+        }
     }
     if (erro) {
         m_ultimoErro = erro.descricao;
@@ -127,14 +166,19 @@ bool FilaGravacao::descarrega()
         return false;
     }
     m_emFalha = false;
+    marcaGravadas(int(m_fila.size()));
+    return true;
+}
+
+void FilaGravacao::marcaGravadas(int quantas)
+{
     // Stored and committed: only now do the calls reach the panel.
-    const QList<ChamadaPendente> gravadas = std::move(m_fila);
-    m_fila.clear();
+    const QList<ChamadaPendente> gravadas = m_fila.mid(0, quantas);
+    m_fila.remove(0, qMin<qsizetype>(quantas, m_fila.size()));
     m_gravadas += gravadas.size();
     for (const ChamadaPendente& c : gravadas)
         if (c.aoGravar)
             c.aoGravar();
-    return true;
 }
 
 } // namespace quelta::captura

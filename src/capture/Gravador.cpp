@@ -140,6 +140,11 @@ bool GravadorChamadas::aplicaMinimos(const Cadastro& c, const QString& tipo, int
 
 void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 {
+    // Without the database a call could only be priced with nothing: it waits.
+    if (m_fila.adiando() || !m_banco.disponivel(Banco::Conexao::Chamadas) || !m_banco.disponivel()) {
+        m_fila.adia([this, c] { chamadaCompleta(c); });
+        return;
+    }
     ++m_recebidas;
     const bool entrada = c.entrada();
     EstadoMotor& estado = m_precificador.estado();

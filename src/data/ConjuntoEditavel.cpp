@@ -75,22 +75,22 @@ ErroBanco ConjuntoEditavel::grava()
     if (!pendente())
         return {};
     QSqlDatabase db = m_banco->db(m_conexao);
+    const Dialeto& dialeto = m_banco->dialeto();
     // Inside a caller's transaction the batch simply joins it.
-    const bool propria = db.transaction();
+    Transacao t(*m_banco, m_conexao);
     auto falha = [&](const QSqlQuery& q) {
         const ErroBanco e = ErroBanco::de(q.lastError());
-        if (propria)
-            db.rollback();
+        t.desfaz();
         return e;
     };
-    QList<qint64> novosIds;
+    const QString linha = Dialeto::colunaLinha();
     for (Linha& l : m_linhas) {
         QSqlQuery q(db);
         switch (l.estado) {
         case Estado::Intacta:
             continue;
         case Estado::Removida:
-            q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_tabela));
+            q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabela, linha));
             q.addBindValue(l.rowid);
             break;
         case Estado::Alterada: {
@@ -101,7 +101,8 @@ ErroBanco ConjuntoEditavel::grava()
                     sets << m_campos.at(i) + QStringLiteral(" = ?");
                     valores << l.valores.at(i);
                 }
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_tabela, sets.join(QStringLiteral(", "))));
+            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(m_tabela, sets.join(QStringLiteral(", ")), linha));
             for (const QVariant& v : valores)
                 q.addBindValue(v);
             q.addBindValue(l.rowid);
@@ -117,11 +118,11 @@ ErroBanco ConjuntoEditavel::grava()
                     marcas << QStringLiteral("?");
                     valores << l.valores.at(i);
                 }
-            if (cols.isEmpty())
-                q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela));
-            else
-                q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+            const QString insercao =
+                cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            q.prepare(dialeto.insercaoComLinha(insercao));
             for (const QVariant& v : valores)
                 q.addBindValue(v);
             break;
@@ -130,13 +131,12 @@ ErroBanco ConjuntoEditavel::grava()
         if (!q.exec())
             return falha(q);
         if (l.estado == Estado::Nova)
-            l.rowid = q.lastInsertId().toLongLong();
+            l.rowid = dialeto.insercaoDevolveLinha() && q.next() ? q.value(0).toLongLong()
+                                                                 : q.lastInsertId().toLongLong();
     }
-    if (propria && !db.commit()) {
-        const ErroBanco e = ErroBanco::de(db.lastError());
-        db.rollback();
-        return e;
-    }
+    if (t.iniciada())
+        if (ErroBanco e = t.confirma())
+            return e;
     // Only once everything is stored do the rows become clean.
     for (int i = int(m_linhas.size()) - 1; i >= 0; --i) {
         Linha& l = m_linhas[i];

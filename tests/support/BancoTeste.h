@@ -2,21 +2,27 @@
 
 #include "data/Banco.h"
 #include "data/Esquema.h"
+#include "support/BaseTeste.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace quelta::teste {
 
-// A fresh database with the full schema in a temporary folder, per test.
+// A fresh database with the full schema, per test: a file in a temporary
+// folder, or a database on the PostgreSQL test server (see BaseTeste).
 class BancoTeste : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        arquivo = pasta.filePath(QStringLiteral("Bilvora.mdb"));
+        base = std::make_unique<BaseTeste>(pasta.path());
+        ASSERT_TRUE(base->erro().isEmpty()) << base->erro().toStdString();
+        arquivo = base->endereco();
         ErroBanco e = banco.abre(arquivo, true);
         ASSERT_TRUE(e.ok()) << e.descricao.toStdString();
         e = Esquema::cria(banco);
@@ -31,6 +37,9 @@ protected:
     }
 
     QTemporaryDir pasta;
+    // Outlives `banco`, which is closed before the test database goes.
+    std::unique_ptr<BaseTeste> base;
+    // The database's address: a file path or a URI.
     QString arquivo;
     Banco banco;
 };
