@@ -25,8 +25,10 @@ int migrate(const QStringList& argumentos)
     QList<Migracao::Conferencia> conferencia;
     QString antigo;
     const ErroBanco e = Migracao::migraPasta(pasta, destino, &conferencia, &antigo, [&](const auto& c) {
-        out << c.tabela.leftJustified(16) << QString::number(c.linhas).rightJustified(9) << "  "
-            << c.somas.join(QStringLiteral("  ")) << "\n";
+        out << c.tabela.leftJustified(16) << QString::number(c.linhas).rightJustified(9);
+        if (!c.somas.isEmpty())
+            out << "  " << c.somas.join(QStringLiteral("  "));
+        out << "\n";
         out.flush();
     });
     if (e) {

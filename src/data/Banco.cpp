@@ -28,10 +28,20 @@ bool contem(const QString& texto, const char* trecho)
     return texto.contains(QLatin1String(trecho), Qt::CaseInsensitive);
 }
 
+// The driver's error, never "no error" for a statement that failed (a closed
+// connection fails some calls without saying why).
+ErroBanco falhou(const QSqlError& erro)
+{
+    ErroBanco e = ErroBanco::de(erro);
+    if (e.ok())
+        e = ErroBanco::generico(QStringLiteral("A conexão com o banco de dados foi perdida."));
+    return e;
+}
+
 ErroBanco prepara(QSqlQuery& q, const QString& sql, const QVariantList& parametros)
 {
     if (!q.prepare(sql))
-        return ErroBanco::de(q.lastError());
+        return falhou(q.lastError());
     for (const QVariant& v : parametros)
         q.addBindValue(v);
     return {};
@@ -43,7 +53,7 @@ bool roda(QSqlQuery& q, const QString& sql, const QVariantList& parametros, bool
 {
     if (postgres && parametros.isEmpty()) {
         if (!q.exec(sql)) {
-            *erro = ErroBanco::de(q.lastError());
+            *erro = falhou(q.lastError());
             return false;
         }
         return true;
@@ -51,7 +61,7 @@ bool roda(QSqlQuery& q, const QString& sql, const QVariantList& parametros, bool
     if ((*erro = prepara(q, sql, parametros)))
         return false;
     if (!q.exec()) {
-        *erro = ErroBanco::de(q.lastError());
+        *erro = falhou(q.lastError());
         return false;
     }
     return true;
@@ -236,17 +246,15 @@ bool Banco::viva(Conexao c) const
     if (!pg || PQstatus(pg) != CONNECTION_OK)
         return false;
     // An idle connection has nothing to read. A server that went away has
-    // closed the socket (and may have said why first), which only a read shows.
+    // closed the socket, often saying why first, which only a read shows:
+    // anything waiting on an idle connection (we listen for nothing) is taken
+    // as the server's goodbye, and the connection is made anew.
     char byte = 0;
     const ssize_t n = ::recv(PQsocket(pg), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    if (n == 0)
-        return false;
-    for (int i = 0; i < 2; ++i)
-        if (!PQconsumeInput(pg))
-            return false;
-    return PQstatus(pg) == CONNECTION_OK;
+    // The rest of a result being read row by row is no news.
+    return n > 0 && PQtransactionStatus(pg) == PQTRANS_ACTIVE;
 }
 
 bool Banco::reconecta(Conexao c) const
@@ -258,10 +266,12 @@ bool Banco::reconecta(Conexao c) const
     for (auto it = e.preparadas.cbegin(); it != e.preparadas.cend(); ++it)
         m_aposentadas.push_back(it.value());
     e.preparadas.clear();
+    // A new driver: the old statements lose theirs and never send anything to the new connection.
     {
         QSqlDatabase d = db(c);
         d.close();
     }
+    QSqlDatabase::removeDatabase(nomeConexao(c));
     return abrePostgres(c).ok();
 }
 
@@ -283,13 +293,17 @@ Registros Banco::registros(QSqlQuery& q, const QString& sql) const
     QStringList campos;
     QList<int> indices;
     // PostgreSQL's row address column stays out of sight unless the select
-    // list names it, as SQLite's does; names come back as the schema spells them.
+    // list names it, as SQLite's does (a "*" never brings it); names come back
+    // as the schema spells them.
     const qsizetype de = sql.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive);
-    const bool escondeLinha =
-        m_dialeto.postgres() && !sql.left(de < 0 ? sql.size() : de).contains(Dialeto::colunaLinha(), Qt::CaseInsensitive);
+    int linhasVisiveis = !m_dialeto.postgres() || sql.left(de < 0 ? sql.size() : de).contains(Dialeto::colunaLinha(), Qt::CaseInsensitive)
+                             ? rec.count()
+                             : 0;
+    if (m_dialeto.postgres() && linhasVisiveis > 0 && sql.left(de < 0 ? sql.size() : de).contains(QLatin1Char('*')))
+        linhasVisiveis = 1;
     for (int i = 0; i < rec.count(); ++i) {
         const QString nome = rec.fieldName(i);
-        if (escondeLinha && nome == Dialeto::colunaLinha())
+        if (m_dialeto.postgres() && nome == Dialeto::colunaLinha() && linhasVisiveis-- <= 0)
             continue;
         campos << (m_dialeto.postgres() ? Esquema::grafia(nome) : nome);
         indices << i;
@@ -391,7 +405,7 @@ QSqlQuery* Banco::preparada(const QString& sql, ErroBanco* erro, Conexao c)
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
         if (erro)
-            *erro = ErroBanco::de(q->lastError());
+            *erro = falhou(q->lastError());
         return nullptr;
     }
     mapa.insert(sql, q);
@@ -543,7 +557,7 @@ ErroBanco Transacao::confirma()
         // Known before the commit, so a commit whose answer never comes can be looked up.
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SELECT CAST(pg_current_xact_id() AS text)")) || !q.next()) {
-            const ErroBanco e = ErroBanco::de(q.lastError());
+            const ErroBanco e = falhou(q.lastError());
             desfaz();
             return e;
         }
@@ -554,7 +568,7 @@ ErroBanco Transacao::confirma()
         m_banco->estado(m_conexao).emTransacao = false;
         return {};
     }
-    const ErroBanco e = ErroBanco::de(m_db.lastError());
+    const ErroBanco e = falhou(m_db.lastError());
     const bool perdida = postgres && !m_banco->viva(m_conexao);
     desfaz();
     if (!perdida)
@@ -574,6 +588,8 @@ void Transacao::desfaz()
     m_db.rollback();
     m_ativa = false;
     m_banco->estado(m_conexao).emTransacao = false;
+    // Let go of the connection first: a dropped one is replaced right here.
+    m_db = QSqlDatabase();
     m_banco->garante(m_conexao);
 }
 

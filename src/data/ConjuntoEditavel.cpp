@@ -74,12 +74,14 @@ ErroBanco ConjuntoEditavel::grava()
         return ErroBanco::generico(QStringLiteral("Campo inexistente em %1: %2").arg(m_tabela, m_erroCampo));
     if (!pendente())
         return {};
-    QSqlDatabase db = m_banco->db(m_conexao);
-    const Dialeto& dialeto = m_banco->dialeto();
     // Inside a caller's transaction the batch simply joins it.
     Transacao t(*m_banco, m_conexao);
+    QSqlDatabase db = m_banco->db(m_conexao);
+    const Dialeto& dialeto = m_banco->dialeto();
     auto falha = [&](const QSqlQuery& q) {
-        const ErroBanco e = ErroBanco::de(q.lastError());
+        ErroBanco e = ErroBanco::de(q.lastError());
+        if (e.ok())
+            e = ErroBanco::generico(QStringLiteral("A conexão com o banco de dados foi perdida."));
         t.desfaz();
         return e;
     };

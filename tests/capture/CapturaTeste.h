@@ -16,12 +16,6 @@
 #include <memory>
 #include <ostream>
 
-// Readable failures for texts.
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
 namespace quelta::teste {
 
 // A record line in the default layout: date 1, hour 12, minute 15, extension 19,

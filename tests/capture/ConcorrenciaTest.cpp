@@ -129,7 +129,7 @@ TEST_F(ConcorrenciaTest, TwoCollectorsAndTheDesktopStoreEveryCallOnce)
 {
     ParPty local;
     ASSERT_TRUE(local.pronto());
-    ArmazemSerial(settings).grava({QStringLiteral("9600,n,8,1"), local.porta(), QStringLiteral("0"), false});
+    captura::ArmazemSerial(settings).grava({QStringLiteral("9600,n,8,1"), local.porta(), QStringLiteral("0"), false});
     ASSERT_TRUE(captura->carrega());
     ASSERT_FALSE(captura->falhaPorta()) << captura->erroPorta().toStdString();
 

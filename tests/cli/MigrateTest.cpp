@@ -142,7 +142,9 @@ TEST_F(MigracaoServidor, ADemoFolderMovesAcrossWithIdenticalRows)
                           destino->endereco()});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString() << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("Contagens e somas conferidas"))) << s.out.toStdString();
-    EXPECT_TRUE(s.out.contains(QRegularExpression(QStringLiteral("\nchamsai +55  CUSTO=")))) << s.out.toStdString();
+    const qint64 chamadas = conta(origem, QStringLiteral("SELECT count(*) FROM chamsai"));
+    ASSERT_GT(chamadas, 0);
+    EXPECT_TRUE(s.out.startsWith(QStringLiteral("chamsai%1  CUSTO=").arg(chamadas, 18))) << s.out.toStdString();
     EXPECT_EQ(Ambiente::primeiraLinha(QDir(home).filePath(QStringLiteral("bilvora.ini"))), destino->endereco());
 
     Banco servidor;
@@ -150,7 +152,7 @@ TEST_F(MigracaoServidor, ADemoFolderMovesAcrossWithIdenticalRows)
     for (const Esquema::Tabela& t : Esquema::tabelas())
         EXPECT_EQ(linhas(servidor, t.nome), linhas(origem, t.nome)) << t.nome.toStdString();
     // The old file is left as it was.
-    EXPECT_EQ(conta(origem, QStringLiteral("SELECT count(*) FROM chamsai")), 55);
+    EXPECT_EQ(conta(origem, QStringLiteral("SELECT count(*) FROM chamsai")), chamadas);
 
     // The folder now opens on the server; counters and addresses go on from the file's.
     Ambiente a(home, mensagens);
@@ -164,7 +166,7 @@ TEST_F(MigracaoServidor, ADemoFolderMovesAcrossWithIdenticalRows)
               conta(origem, QStringLiteral("SELECT max(rowid) FROM chamsai")) + 1);
     const Saida info = roda({QStringLiteral("info"), QStringLiteral("--home"), home});
     EXPECT_EQ(info.codigo, 0) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains(QStringLiteral("\nchamsai                56"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QStringLiteral("\nchamsai%1").arg(chamadas + 1, 18))) << info.out.toStdString();
 }
 
 TEST_F(MigracaoServidor, ADatabaseInUseOrARowThatCannotMoveChangesNothing)

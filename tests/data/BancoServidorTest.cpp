@@ -1,4 +1,5 @@
 #include "data/ConjuntoEditavel.h"
+#include "data/Money.h"
 #include "support/BancoTeste.h"
 
 #include <QSqlQuery>

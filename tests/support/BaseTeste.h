@@ -10,6 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
 namespace quelta::teste {
 
 // The database a test works on. Tests run twice: on SQLite files, and with
