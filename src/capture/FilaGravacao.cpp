@@ -1,25 +1,9 @@
 #include "capture/FilaGravacao.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 namespace quelta::captura {
-
-namespace {
-
-QString insercao(bool entrada)
-{
-    const QStringList& cols = FilaGravacao::colunas(entrada);
-    QStringList marcas;
-    for (int i = 0; i < cols.size(); ++i)
-        marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(entrada ? QStringLiteral("chament") : QStringLiteral("chamsai"), cols.join(QStringLiteral(", ")),
-             marcas.join(QStringLiteral(", ")));
-}
-
-} // namespace
 
 FilaGravacao::FilaGravacao(Banco& banco, RelatorErros* relator) : m_banco(banco), m_relator(relator) {}
 
@@ -94,37 +78,29 @@ bool FilaGravacao::esvazia(int segundos)
     return m_fila.isEmpty();
 }
 
-ErroBanco FilaGravacao::insere(const ChamadaPendente& c)
+ErroBanco FilaGravacao::insere(const QList<ChamadaPendente>& chamadas)
 {
-    ErroBanco erro;
-    if (c.ramalNovo.isValid()) {
-        // Another call of the same extension, or another collector on the same
-        // database, may have registered it meanwhile.
-        QSqlQuery* q = m_banco.preparada(QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR) VALUES (?, ?, ?)"
-                                                        " ON CONFLICT (RAMAL) DO NOTHING"),
-                                         &erro, Banco::Conexao::Chamadas);
-        if (!q)
-            return erro;
-        q->addBindValue(c.ramalNovo);
-        q->addBindValue(QStringLiteral("Ramal não Cadastrado"));
-        q->addBindValue(99999);
-        const bool ok = q->exec();
-        const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
-        q->finish();
-        if (!ok)
-            return e;
+    // Extensions first, each once: another call of the same extension, or
+    // another collector on the same database, may have registered it meanwhile.
+    QList<QVariantList> ramais;
+    QList<QVariant> vistos;
+    QList<QVariantList> saida;
+    QList<QVariantList> entrada;
+    for (const ChamadaPendente& c : chamadas) {
+        if (c.ramalNovo.isValid() && !vistos.contains(c.ramalNovo)) {
+            vistos << c.ramalNovo;
+            ramais << QVariantList{c.ramalNovo, QStringLiteral("Ramal não Cadastrado"), 99999};
+        }
+        (c.entrada ? entrada : saida) << c.valores;
     }
-    static const QString sqlSaida = insercao(false);
-    static const QString sqlEntrada = insercao(true);
-    QSqlQuery* q = m_banco.preparada(c.entrada ? sqlEntrada : sqlSaida, &erro, Banco::Conexao::Chamadas);
-    if (!q)
-        return erro;
-    for (const QVariant& v : c.valores)
-        q->addBindValue(v);
-    const bool ok = q->exec();
-    const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
-    q->finish();
-    return e;
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("tarrams"),
+                                           {QStringLiteral("RAMAL"), QStringLiteral("NOME"), QStringLiteral("SETOR")},
+                                           ramais, Banco::Conexao::Chamadas,
+                                           QStringLiteral("ON CONFLICT (RAMAL) DO NOTHING")))
+        return e;
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chamsai"), colunas(false), saida, Banco::Conexao::Chamadas))
+        return e;
+    return m_banco.insereLinhas(QStringLiteral("chament"), colunas(true), entrada, Banco::Conexao::Chamadas);
 }
 
 bool FilaGravacao::descarrega()
@@ -148,8 +124,8 @@ bool FilaGravacao::descarrega()
             if (erro.ok())
                 erro = ErroBanco::generico(QStringLiteral("Não foi possível iniciar a gravação."));
         }
-        for (int i = 0; erro.ok() && i < m_fila.size(); ++i)
-            erro = insere(m_fila.at(i));
+        if (erro.ok())
+            erro = insere(m_fila);
         if (erro.ok())
             erro = t.confirma();
         if (erro.numero == ErroConfirmacaoIncerta) {

@@ -68,7 +68,7 @@ private:
     bool descarrega();
     // Prices the calls that waited for the database, while it answers.
     void retomaAdiadas();
-    ErroBanco insere(const ChamadaPendente& c);
+    ErroBanco insere(const QList<ChamadaPendente>& chamadas);
     // The first `quantas` calls are stored.
     void marcaGravadas(int quantas);
 

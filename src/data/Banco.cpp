@@ -412,6 +412,50 @@ QSqlQuery* Banco::preparada(const QString& sql, ErroBanco* erro, Conexao c)
     return q.get();
 }
 
+ErroBanco Banco::insereLinhas(const QString& tabela, const QStringList& colunas, const QList<QVariantList>& linhas,
+                              Conexao c, const QString& sufixo)
+{
+    if (!identificadorValido(tabela) || colunas.isEmpty())
+        return ErroBanco::generico(QStringLiteral("Nome de tabela inválido: %1").arg(tabela));
+    for (const QString& coluna : colunas)
+        if (!identificadorValido(coluna))
+            return ErroBanco::generico(QStringLiteral("Nome de coluna inválido: %1").arg(coluna));
+    const QString uma = QLatin1Char('(') + QStringList(colunas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                        QLatin1Char(')');
+    auto sql = [&](int n) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 %4")
+            .arg(tabela, colunas.join(QStringLiteral(", ")), QStringList(n, uma).join(QLatin1Char(',')), sufixo)
+            .trimmed();
+    };
+    // Whole groups go in one statement; the few left over one by one, so only
+    // two statements per table are ever prepared.
+    const int porGrupo = int(qMax<qsizetype>(1, qMin<qsizetype>(100, 2000 / colunas.size())));
+    for (qsizetype i = 0; i < linhas.size();) {
+        const int n = linhas.size() - i >= porGrupo ? porGrupo : 1;
+        ErroBanco erro;
+        QSqlQuery* q = preparada(sql(n), &erro, c);
+        if (!q)
+            return erro;
+        for (int k = 0; k < n; ++k) {
+            const QVariantList& linha = linhas.at(i + k);
+            if (linha.size() != colunas.size())
+                return ErroBanco::generico(QStringLiteral("%1: linha com %2 valores para %3 colunas.")
+                                               .arg(tabela)
+                                               .arg(linha.size())
+                                               .arg(colunas.size()));
+            for (const QVariant& v : linha)
+                q->addBindValue(v);
+        }
+        const bool ok = q->exec();
+        erro = ok ? ErroBanco{} : falhou(q->lastError());
+        q->finish();
+        if (!ok)
+            return erro;
+        i += n;
+    }
+    return {};
+}
+
 bool Banco::identificadorValido(const QString& nome)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -78,6 +78,13 @@ public:
     // keep the pointer past the next call on this object.
     QSqlQuery* preparada(const QString& sql, ErroBanco* erro = nullptr, Conexao c = Conexao::Principal);
 
+    // Appends `linhas` (values in the order of `colunas`) to `tabela`, many rows
+    // per statement: one round trip to a server for a hundred rows. `sufixo`
+    // goes after the values (an ON CONFLICT clause). The rows are stored in the
+    // order given; atomic only inside the caller's transaction.
+    ErroBanco insereLinhas(const QString& tabela, const QStringList& colunas, const QList<QVariantList>& linhas,
+                           Conexao c = Conexao::Principal, const QString& sufixo = QString());
+
     // Updatable row set on a table: the rows matching `filtro` (an SQL condition
     // with '?' placeholders, empty for all), optionally restricted to `colunas`.
     ErroBanco abreEditavel(const QString& tabela, const QString& filtro, const QVariantList& parametros,
