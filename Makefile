@@ -2,7 +2,7 @@
 HOME_DEMO ?= $(CURDIR)/demo
 CMAKE ?= cmake
 
-.PHONY: all bootstrap build build-asan run test test-dev test-asan bench clean format
+.PHONY: all bootstrap build build-asan run test test-dev test-asan bench fuzz clean format
 
 all: build
 
@@ -33,6 +33,13 @@ bench: bootstrap
 	@$(CMAKE) --preset release >/dev/null
 	@$(CMAKE) --build --preset release
 	@bash scripts/run-benchmarks build/release
+
+# Not part of `test`: each libFuzzer target runs for a million inputs under ASan/UBSan.
+fuzz:
+	@bash scripts/bootstrap fuzz
+	@$(CMAKE) --preset fuzz >/dev/null
+	@$(CMAKE) --build --preset fuzz
+	@bash scripts/run-fuzz
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

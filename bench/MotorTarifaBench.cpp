@@ -3,6 +3,7 @@
 
 #include "data/Banco.h"
 #include "data/Esquema.h"
+#include "data/Valores.h"
 #include "tariff/MotorTarifa.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,9 @@ namespace {
 
 struct Chamada
 {
-    QString numero, data, hora;
+    QString numero;
+    QDate data;
+    Horario hora;
     qint64 duracao;
 };
 
@@ -166,11 +169,8 @@ struct Cenario
             else
                 numero = QString::number(100 + sorteia(0, 39) * 3) +
                          (sorteia(0, 1) ? QStringLiteral("77") : QString());
-            chamadas.push_back({numero, QString::fromLatin1(datas[sorteia(0, 4)]),
-                                QStringLiteral("%1%2")
-                                    .arg(sorteia(0, 23), 2, 10, QLatin1Char('0'))
-                                    .arg(sorteia(0, 59), 2, 10, QLatin1Char('0')),
-                                sorteia(0, 900)});
+            chamadas.push_back({numero, DataDeTexto(QString::fromLatin1(datas[sorteia(0, 4)])),
+                                Horario::de(sorteia(0, 23), sorteia(0, 59)), sorteia(0, 900)});
         }
     }
 };
@@ -189,9 +189,9 @@ void BM_TarifaChamada(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state) {
         const Chamada& ch = c.chamadas[i++ % c.chamadas.size()];
-        motor.estado().ValorChamada = Money();
-        motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao);
-        benchmark::DoNotOptimize(motor.estado().ValorChamada);
+        ResultadoTarifa r;
+        motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao, &r);
+        benchmark::DoNotOptimize(r.ValorChamada);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -206,11 +206,9 @@ void BM_TarifaChamadaComNome(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state) {
         const Chamada& ch = c.chamadas[i++ % c.chamadas.size()];
-        motor.estado().ValorChamada = Money();
-        motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao);
-        const EstadoMotor& e = motor.estado();
-        benchmark::DoNotOptimize(
-            motor.NomeDestino(e.NumlDestino, e.TipoChamada, ch.numero, QStringLiteral("S")));
+        ResultadoTarifa r;
+        motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao, &r);
+        benchmark::DoNotOptimize(motor.NomeDestinoDaChamada(r, ch.numero, QStringLiteral("S")));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -227,7 +225,8 @@ void BM_PrimeiraChamadaAposMudanca(benchmark::State& state)
         state.PauseTiming();
         c.banco.executa(QStringLiteral("UPDATE tarlocs SET DEGRAU = DEGRAU WHERE CHAVE = '11'"));
         state.ResumeTiming();
-        motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao);
+        ResultadoTarifa r;
+        motor.TarifaChamada(ch.numero, ch.data, ch.hora, ch.duracao, &r);
     }
 }
 BENCHMARK(BM_PrimeiraChamadaAposMudanca)->Unit(benchmark::kMillisecond);

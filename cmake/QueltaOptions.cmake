@@ -13,3 +13,9 @@ if(QUELTA_SANITIZE)
   target_compile_options(quelta_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quelta_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(QUELTA_FUZZ)
+  # Everything instrumented for coverage, with both sanitizers; the fuzz targets link libFuzzer.
+  target_compile_options(quelta_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quelta_options INTERFACE -fsanitize=address,undefined)
+endif()

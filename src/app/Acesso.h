@@ -82,6 +82,9 @@ public:
     // Re-identification: the logged-in user's password, in any letter case.
     static bool reidentifica(const Sessao& sessao, const QString& digitada);
 
+    // Cost of the hashes this program stores.
+    const Senha::Custo& custo() const { return m_custo; }
+
 private:
     // The stored password of `usuario` checked against `digitada`; rehashes a
     // clear row. `hash` receives what is stored afterwards.

@@ -26,9 +26,10 @@ struct Regra
 
 // A sub-menu is enabled for the union of its children, so a level that may
 // use one entry can reach it.
-const std::array<Regra, 47> Regras{{
+const std::array<Regra, 48> Regras{{
     {Entrada::AbrirColeta, Nenhum},
     {Entrada::FecharColeta, N0 | N1},
+    {Entrada::ReproduzirColeta, N0 | N1},
     {Entrada::Impressora, N0 | N1},
     {Entrada::AbrirPorta, N0 | N1},
     {Entrada::ConfigurarPorta, N0 | N1},

@@ -9,8 +9,12 @@ namespace quelta {
 // Names of the main window's menu entries and tool bar keys. The menu names
 // are the object names of the actions; the tool bar keys are the button keys.
 namespace Entrada {
+inline const QString Arquivo = QStringLiteral("mnu_arquivo");
+inline const QString Comunicacao = QStringLiteral("mnu_comunicacao");
+inline const QString Cadastros = QStringLiteral("mnu_cadastros");
 inline const QString AbrirColeta = QStringLiteral("mnu_abrir_coleta");
 inline const QString FecharColeta = QStringLiteral("mnu_fechar_coleta");
+inline const QString ReproduzirColeta = QStringLiteral("mnu_reproduzir_coleta");
 inline const QString Impressora = QStringLiteral("mnu_impressora");
 inline const QString Sair = QStringLiteral("mnu_sair");
 inline const QString AbrirPorta = QStringLiteral("mnu_abrir_porta");

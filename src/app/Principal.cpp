@@ -14,19 +14,6 @@ QString titulo()
         .arg(QUELTA_VERSION_MINOR);
 }
 
-bool temMarcadorLog(const QString& painel2)
-{
-    return painel2.contains(MarcadorLog);
-}
-
-QString alternaMarcadorLog(const QString& painel2)
-{
-    const qsizetype i = painel2.indexOf(MarcadorLog);
-    if (i < 0)
-        return painel2 + MarcadorLog;
-    return painel2.left(i).trimmed();
-}
-
 Saida botaoSair(bool coletor, bool erroPorta)
 {
     return coletor && !erroPorta ? Saida::Confirmar : Saida::Imediata;

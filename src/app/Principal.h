@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ErroBanco.h"
+#include "data/Twips.h"
 
 #include <QString>
 
@@ -14,20 +15,10 @@ namespace Principal {
 // "Quelta - Bilvora de Chamadas / Versão - 1.4f"
 QString titulo();
 
-// Status bar panel widths in twips; 15 twips make one pixel at 96 dpi.
+// Status bar panel widths in twips.
 inline constexpr int LarguraPainel1 = 2500;
 inline constexpr int LarguraPainel2 = 7850;
 inline constexpr int LarguraPainel3 = 1500;
-inline constexpr int pixels(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-// The log-processing marker that the status bar gesture toggles at the end of
-// panel 2.
-inline const QString MarcadorLog = QStringLiteral(" - Processando Log - Aguarde...");
-QString alternaMarcadorLog(const QString& painel2);
-bool temMarcadorLog(const QString& painel2);
 
 // What the "sair" button does: ask like "&Sair" for a collector whose port
 // opened, otherwise close the capture log and end at once.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tariff/Horario.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,6 +20,7 @@ struct ChamadaEmCurso
     QString data;                          // as built from the record: dd/mm/yy or dd/mm/yyyy
     QDate dataValor;                       // `data` read as a date (always valid for a handed-on call)
     QString hora;                          // start time "HHMM"
+    Horario horario;                       // `hora` read as a time of day
     int duracao = 0;                       // seconds, never negative
     QString sentido = QStringLiteral("S"); // "S" outgoing, "E" incoming
     QString senha;                         // account code, empty when the layout has none

@@ -243,6 +243,7 @@ Descarte CortadorBilhete::corta(const QString& linha, ChamadaEmCurso* saida) con
         horaDoInicio(&c.hora, &c.data, c.duracao);
         c.dataValor = DataDeTexto(c.data);
     }
+    c.horario = Horario::deHHMM(c.hora).value_or(Horario{});
 
     CampoBilhete fone = l.fone;
     c.telefoneBruto = CortaCampo(linha, fone);
@@ -262,12 +263,8 @@ Descarte CortadorBilhete::corta(const QString& linha, ChamadaEmCurso* saida) con
             *saida = c;
             return Descarte::NumeroImplausivel;
         }
-        numero = DigitosIniciais(numero);
-        c.telefone = numero;
-        if (numero.isEmpty()) {
-            *saida = c;
-            return Descarte::NumeroVazio;
-        }
+        // A masked or text number leaves no digits: the call still happened and is kept.
+        c.telefone = DigitosIniciais(numero);
     }
     c.tronco = CortaCampo(linha, l.tronco);
     *saida = std::move(c);

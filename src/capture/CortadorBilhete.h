@@ -15,9 +15,9 @@ enum class Descarte
 {
     Nenhum,            // the line became a call
     LinhaCurta,        // 29 characters or fewer
+    LinhaLonga,        // longer than any column the layout reads
     Cabecalho,         // an eliminated text, or the header flag still up
     NumeroImplausivel, // an outgoing number too short for its kind
-    NumeroVazio,       // an outgoing number with no leading digits
     DataInvalida,      // the date fields do not make a date
     HoraInvalida       // the time fields do not make a time of day
 };

@@ -19,24 +19,6 @@ QVariant inteiroOuNulo(const QString& texto)
 
 } // namespace
 
-QString prefixoCategoria(const QString& tipo)
-{
-    static const QString internacional = QStringLiteral("INAT");
-    static const QString local = QStringLiteral("1X43");
-    static const QString ddd = QStringLiteral("DLR6");
-    if (tipo.size() != 1)
-        return QString();
-    if (internacional.contains(tipo))
-        return QStringLiteral("I");
-    if (local.contains(tipo))
-        return QStringLiteral("L");
-    if (ddd.contains(tipo))
-        return QStringLiteral("D");
-    if (tipo == QLatin1String("5"))
-        return QStringLiteral("C");
-    return QString();
-}
-
 Money aplicaAcrescimo(Money custo, int percentual)
 {
     if (percentual > 0)
@@ -69,7 +51,7 @@ GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
     EntradasMotor& e = m_precificador.entradas();
     e.CapitalOrigem = QStringLiteral("N");
     e.RegiaoOrigem = QStringLiteral("2");
-    e.DDDLocal = QStringLiteral("11");
+    e.DDDLocal = DddLocalPadrao;
     QSqlQuery* q = m_banco.preparada(sql, nullptr, Banco::Conexao::Chamadas);
     if (!q)
         return c;
@@ -95,20 +77,29 @@ GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
     return c;
 }
 
-bool GravadorChamadas::aplicaMinimos(const Cadastro& c, const QString& tipo, int duracao, const Money& custo,
+bool GravadorChamadas::aplicaMinimos(const Cadastro& c, TipoChamada tipo, int duracao, const Money& custo,
                                      int* acrescimo)
 {
     *acrescimo = 0;
     if (!c.ramalAchado)
         return true;
-    const QString p = prefixoCategoria(tipo);
-    const int indice = p == QLatin1String("I")   ? 0
-                       : p == QLatin1String("L") ? 1
-                       : p == QLatin1String("D") ? 2
-                       : p == QLatin1String("C") ? 3
-                                                 : -1;
-    if (indice < 0)
+    int indice = -1;
+    switch (categoriaSetor(tipo)) {
+    case CategoriaSetor::Internacional:
+        indice = 0;
+        break;
+    case CategoriaSetor::Local:
+        indice = 1;
+        break;
+    case CategoriaSetor::Interurbano:
+        indice = 2;
+        break;
+    case CategoriaSetor::Celular:
+        indice = 3;
+        break;
+    case CategoriaSetor::Nenhuma:
         return true;
+    }
     // Column names come from this table only, never from data.
     static const QString consultas[4] = {
         QStringLiteral("SELECT DDI, IDUR_MIN, IVAL_MIN, ITAXA FROM tarsetor WHERE SETOR = ?"),
@@ -147,39 +138,33 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     }
     ++m_recebidas;
     const bool entrada = c.entrada();
-    EstadoMotor& estado = m_precificador.estado();
 
     // Engine inputs.
-    estado.ValorChamada = Money();
     const Cadastro cad = leCadastro(c.ramal);
-    const int numlCasa = cad.numlEmpresa;
+    ResultadoTarifa res;
     if (entrada) {
-        estado.NumlDestino = numlCasa;
-        estado.TipoChamada = QStringLiteral("E");
+        res.NumlDestino = cad.numlEmpresa;
+        res.TipoChamada = TipoChamada::Entrada;
     }
 
     // Pricing.
     const QString numero = c.telefone.trimmed();
     const bool tarifada = numero != QLatin1String("0") && (!entrada || numero.size() > 6);
     if (tarifada)
-        m_precificador.TarifaChamada(numero, c.data, c.hora, c.duracao);
-
-    Money custo = estado.ValorChamada;
-    const QString tipo = estado.TipoChamada;
+        res = m_precificador.TarifaChamada(numero, c.dataValor, c.horario, c.duracao);
 
     // Department minimums and surcharge, outgoing calls only.
     int acrescimo = 0;
-    if (!entrada && !aplicaMinimos(cad, tipo, c.duracao, custo, &acrescimo)) {
+    if (!entrada && !aplicaMinimos(cad, res.TipoChamada, c.duracao, res.ValorChamada, &acrescimo)) {
         ++m_descartadas;
         return;
     }
-    custo = aplicaAcrescimo(custo, acrescimo);
+    const Money custo = aplicaAcrescimo(res.ValorChamada, acrescimo);
 
     ChamadaRegistrada r;
     r.chamada = c;
     r.custo = custo;
-    r.tipo = tipo;
-    r.numl = estado.NumlDestino;
+    r.tipo = res.tipo();
 
     // Carrier of an outgoing call: the digits dialled after "00" or "0", the
     // national carrier for special services, the local carrier otherwise.
@@ -187,19 +172,22 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
         if (numero.startsWith(QLatin1String("00")))
             r.operadora = inteiroOuNulo(numero.mid(2, 2));
         else if (numero.startsWith(QLatin1Char('0')))
-            r.operadora = tipo == QLatin1String("P") ? inteiroOuNulo(m_config.prestadoraNacional)
-                                                     : inteiroOuNulo(numero.mid(1, 2));
+            r.operadora = res.TipoChamada == TipoChamada::Especial ? inteiroOuNulo(m_config.prestadoraNacional)
+                                                                   : inteiroOuNulo(numero.mid(1, 2));
         else
-            r.operadora = estado.PrestadoraLocal;
+            r.operadora = res.PrestadoraLocal;
     }
 
     const int categoria = categoriaPainel(c.telefoneBruto);
     const bool sigilo = cad.sigilo != QLatin1String("0") && !cad.sigilo.isEmpty();
-    r.nome = m_precificador.NomeDestino(estado.NumlDestino, tipo, c.telefone, c.sentido, tarifada);
+    // Naming may move the locality of an incoming call: the row keeps the named one.
+    const Destino destino = m_precificador.NomeDestino(res, c.telefone, c.sentido, tarifada);
+    r.nome = destino.nome;
+    r.numl = destino.numl;
     r.setor = cad.ramalAchado ? cad.setor : 99999;
 
     // Nobody watches (a back-load): no panel line to format.
-    if (m_painel && m_visualiza) {
+    if (m_painel) {
         LinhaDetalhada l;
         l.ramal = c.ramal;
         l.hora = c.hora;
@@ -208,9 +196,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
         l.duracao = c.duracao;
         l.custo = custo;
         l.nome = textoNomePainel(r.nome, sigilo);
-        r.linhaPainel = linhaDetalhada(l);
-    } else if (m_painel) {
-        r.linhaPainel = linhaResumo(entrada, categoria, m_relogio.agora());
+        r.linhaPainel = {linhaDetalhada(l), linhaResumo(entrada, categoria, m_relogio.agora())};
     }
     r.lista = entrada ? ListaPainel::Recebidas : listaDaCategoria(categoria);
 
@@ -232,7 +218,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
                  r.nome,
                  r.custoGravado.toVariant(),
                  r.numl,
-                 tipo,
+                 r.tipo,
                  m_config.layout.senha.presente() ? QVariant(c.senha) : QVariant()};
     if (!entrada)
         p.valores << r.operadora;

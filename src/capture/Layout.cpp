@@ -4,6 +4,8 @@
 #include "data/Registros.h"
 #include "data/Valores.h"
 
+#include <algorithm>
+
 namespace quelta {
 
 namespace {
@@ -49,6 +51,22 @@ bool verdade(const Registros& r, const char* coluna)
 }
 
 } // namespace
+
+int alcanceLayout(const Layout& l)
+{
+    qint64 fim = 0;
+    auto ve = [&](const CampoBilhete& c, int deslocamento = 0) {
+        if (c.presente())
+            fim = std::max<qint64>(fim, qint64(c.pos) + std::max(c.tam, 1) - 1 + std::max(deslocamento, 0));
+    };
+    for (const CampoBilhete* c : {&l.ramal, &l.tronco, &l.hora, &l.minuto, &l.ampm, &l.dia, &l.mes, &l.ano,
+                                  &l.ramalTrf, &l.idEntrada, &l.senha, &l.dfHora, &l.dfMinuto, &l.dfSegundo,
+                                  &l.horaIni, &l.minIni, &l.segIni, &l.horaFim, &l.minFim, &l.segFim,
+                                  &l.dsSegundos})
+        ve(*c);
+    ve(l.fone, l.deslocamentoFone);
+    return int(std::min<qint64>(fim, 1 << 20));
+}
 
 QChar NormalizaRotaFixa(const QString& valor)
 {
@@ -113,8 +131,7 @@ ErroBanco CarregaConfig(const Banco& banco, Layout* saida)
     l.alarmeMinutos = inteiro(r, "alarme_min");
     l.areaDdd = texto(r, "AREADDD").trimmed();
     l.dddLocal = inteiro(r, "DDDLOCAL");
-    const QString equip = texto(r, "EQUIP").trimmed().toUpper();
-    l.equipamento = equip.isEmpty() ? QStringLiteral("P") : equip;
+    l.equipamento = captura::equipamentoDe(r.valor(0, QStringLiteral("EQUIP")));
     l.minTmp = inteiro(r, "MINTMP");
     l.linhasIdc = inteiro(r, "nlidc");
     *saida = std::move(l);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/Equipamento.h"
 #include "data/ErroBanco.h"
 
 #include <array>
@@ -57,7 +58,7 @@ struct Layout
     int alarmeMinutos = 0;                     // alarme_min
     QString areaDdd;                           // AREADDD (as the caller-ID unit prints it)
     int dddLocal = 0;                          // DDDLOCAL
-    QString equipamento = QStringLiteral("P"); // EQUIP
+    captura::Equipamento equipamento = captura::Equipamento::Pabx; // EQUIP
     int minTmp = 0;                            // MINTMP
     int linhasIdc = 0;                         // nlidc
 
@@ -72,6 +73,9 @@ struct Layout
 // and the error says so. A null position reads as 0 (no such field) and a null
 // text as empty, so a half-filled row never stops the capture.
 ErroBanco CarregaConfig(const Banco& banco, Layout* saida);
+
+// The furthest column any field of the layout reads.
+int alcanceLayout(const Layout& l);
 
 // The letter stored in SADB for the two "Rota Fixa" boxes, and back.
 QChar LetraRotaFixa(bool saida, bool entrada);

@@ -8,7 +8,8 @@ namespace quelta::captura {
 
 namespace {
 const QString NomeLog = QStringLiteral("arqpabx.log");
-}
+const QString Legenda = QStringLiteral("ZUMBREL - Quelta/IDC PC -");
+} // namespace
 
 LogCaptura::LogCaptura(QString pastaPrograma, const Relogio& relogio)
     : m_pasta(std::move(pastaPrograma)), m_relogio(relogio)
@@ -49,6 +50,9 @@ void LogCaptura::fecha()
 {
     if (!m_dispositivo)
         return;
+    // What could not be written stays unwritten: the log is closed on purpose.
+    m_pendente.clear();
+    m_emFalha = false;
     m_dispositivo->close();
     m_dispositivo.reset();
 }
@@ -58,23 +62,71 @@ QString LogCaptura::nomeCopia(const QDateTime& momento)
     return QStringLiteral("arqlog") + momento.toString(QStringLiteral("ddMMhhmm")) + QStringLiteral(".log");
 }
 
+void LogCaptura::diz(const QString& texto)
+{
+    if (aviso)
+        aviso(texto);
+}
+
+bool LogCaptura::erroDeAcesso() const
+{
+    // The file or its folder went away (a removed share, a deleted folder), or
+    // the file was made read-only: no retry can succeed.
+    const QFileInfo arquivo(caminho());
+    return !QFileInfo(m_pasta).isDir() || !arquivo.isFile() || !(arquivo.permissions() & QFileDevice::WriteOwner);
+}
+
 void LogCaptura::escreve(const QByteArray& bloco)
 {
     if (!m_dispositivo || bloco.isEmpty())
         return;
-    if (m_dispositivo->write(bloco) == bloco.size())
+    m_pendente += bloco;
+    if (m_pendente.size() > LimitePendente) {
+        const qsizetype excesso = m_pendente.size() - LimitePendente;
+        m_pendente.remove(0, excesso);
+        m_perdidos += excesso;
+    }
+    tenta();
+}
+
+void LogCaptura::tenta()
+{
+    if (!m_dispositivo || m_pendente.isEmpty())
         return;
-    fecha();
-    const QString copia = QDir(m_pasta).filePath(nomeCopia(m_relogio.agora()));
-    if (QFileInfo::exists(caminho()) && !QFileInfo::exists(copia))
-        QFile::copy(caminho(), copia);
+    const qint64 escritos = m_dispositivo->write(m_pendente);
+    if (escritos > 0)
+        m_pendente.remove(0, escritos);
+    if (m_pendente.isEmpty()) {
+        if (m_emFalha) {
+            diz(m_perdidos > 0 ? QStringLiteral("Arquivo de captura %1 voltou a ser gravado; %2 bytes recebidos "
+                                                "durante a falha não puderam ser guardados.")
+                                     .arg(caminho())
+                                     .arg(m_perdidos)
+                               : QStringLiteral("Arquivo de captura %1 voltou a ser gravado.").arg(caminho()));
+            m_emFalha = false;
+            m_perdidos = 0;
+        }
+        return;
+    }
+    const QString erro = m_dispositivo->errorString();
+    if (erroDeAcesso()) {
+        diz(QStringLiteral("Arquivo de captura %1 fechado: %2").arg(caminho(), erro));
+        fecha();
+        const QString copia = QDir(m_pasta).filePath(nomeCopia(m_relogio.agora()));
+        if (QFileInfo::exists(caminho()) && !QFileInfo::exists(copia))
+            QFile::copy(caminho(), copia);
+        return;
+    }
+    if (!m_emFalha)
+        diz(QStringLiteral("Falha ao gravar o arquivo de captura %1 (será repetida): %2").arg(caminho(), erro));
+    m_emFalha = true;
 }
 
 QString LogCaptura::tituloPainel() const
 {
     if (!m_dispositivo)
-        return QStringLiteral("ZUMBREL - Quelta/IDC PC -");
-    return QStringLiteral("ZUMBREL - Quelta/IDC PC - ") + NomeLog;
+        return Legenda;
+    return Legenda + QLatin1Char(' ') + NomeLog;
 }
 
 } // namespace quelta::captura

@@ -2,6 +2,8 @@
 
 #include "capture/TextoBilhete.h"
 
+#include <algorithm>
+
 namespace quelta {
 
 namespace {
@@ -27,6 +29,12 @@ void MontadorBilhete::reinicia()
     m_estado = Estado::EntreLinhas;
     m_cabecalho = false;
     m_linha.clear();
+    m_longa = false;
+}
+
+int MontadorBilhete::limiteLinha() const
+{
+    return std::max(TamanhoMinimoLimite, alcanceLayout(m_config.layout));
 }
 
 void MontadorBilhete::RecebeCaracter(char caracter)
@@ -39,14 +47,29 @@ void MontadorBilhete::RecebeCaracter(char caracter)
         if (fim)
             return;
         m_linha = QByteArray(1, char(codigo));
+        m_longa = false;
         m_estado = Estado::DentroDaLinha;
         return;
     }
     if (!fim) {
-        m_linha.append(char(codigo));
+        if (m_linha.size() < TamanhoMinimoLimite || m_linha.size() < limiteLinha())
+            m_linha.append(char(codigo));
+        else
+            m_longa = true;
         return;
     }
     m_estado = Estado::EntreLinhas;
+    if (m_longa) {
+        m_descarte = Descarte::LinhaLonga;
+        if (!m_avisou && aviso)
+            aviso(QStringLiteral("Linha do PABX com mais de %1 caracteres descartada; confira os caracteres de "
+                                 "final de linha da configuração do Pabx. Início: %2")
+                      .arg(limiteLinha())
+                      .arg(QString::fromLatin1(m_linha.left(60))));
+        m_avisou = true;
+        return;
+    }
+    m_avisou = false;
     if (m_linha.size() > TamanhoMinimoExcluido)
         processaLinha();
     else

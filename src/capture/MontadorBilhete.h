@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace quelta {
 
 class Banco;
@@ -49,6 +51,14 @@ public:
     // The character filter: false for a refused code; code 160 becomes a blank.
     static bool CaracterValido(unsigned char& codigo, int final1, int final2);
 
+    // The longest line kept: beyond every column the layout reads, and never
+    // below TamanhoMinimoLimite. A longer line (a wrong end-of-line setting, a
+    // noisy line) stops growing and is dropped when it ends.
+    int limiteLinha() const;
+    static constexpr int TamanhoMinimoLimite = 1024;
+    // Told once for each run of overlong lines (the program log).
+    std::function<void(const QString&)> aviso;
+
 private:
     void processaLinha();
 
@@ -58,6 +68,8 @@ private:
     Estado m_estado = Estado::EntreLinhas;
     bool m_cabecalho = false;
     QByteArray m_linha;
+    bool m_longa = false;  // the line being assembled passed the limit
+    bool m_avisou = false; // the current run of overlong lines was told
     ChamadaEmCurso m_chamada;
     Descarte m_descarte = Descarte::Nenhum;
 };

@@ -99,17 +99,33 @@ QString linhaResumo(bool entrada, int categoria, const QDateTime& momento)
            momento.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-void PainelLigacoes::acrescenta(ListaPainel l, const QString& linha)
+QStringList PainelLigacoes::lista(ListaPainel l) const
+{
+    QStringList r;
+    for (const LinhaPainel& linha : m_listas.at(size_t(l)))
+        r << texto(linha);
+    return r;
+}
+
+void PainelLigacoes::acrescenta(ListaPainel l, const LinhaPainel& linha)
 {
     m_listas[size_t(l)].append(linha);
-    emit linhaAcrescentada(l, linha);
+    emit linhaAcrescentada(l, texto(linha));
 }
 
 void PainelLigacoes::limpa()
 {
-    for (QStringList& l : m_listas)
+    for (auto& l : m_listas)
         l.clear();
     emit listasLimpas();
+}
+
+void PainelLigacoes::defineVisualiza(bool visualiza)
+{
+    if (visualiza == m_visualiza)
+        return;
+    m_visualiza = visualiza;
+    emit listasRedesenhadas();
 }
 
 QString PainelLigacoes::tituloLista(ListaPainel l)

@@ -50,17 +50,37 @@ QString linhaDetalhada(const LinhaDetalhada& l);
 // The summary line for a user without the viewing right.
 QString linhaResumo(bool entrada, int categoria, const QDateTime& momento);
 
+// A line of the panel in both its forms: the detailed one and the summary a
+// user without the viewing right sees. A refreshed line has only the first.
+struct LinhaPainel
+{
+    QString detalhada;
+    QString resumo;
+
+    bool isNull() const { return detalhada.isNull() && resumo.isNull(); }
+};
+
 // The lists' contents. The window shows them; the headless collector logs
-// what would be added. Newest line last.
+// what would be added. Newest line last. Until a user with the viewing right
+// is logged in, live lines show in their summary form; a change of user
+// redraws what is already shown.
 class PainelLigacoes : public QObject
 {
     Q_OBJECT
 public:
     explicit PainelLigacoes(QObject* pai = nullptr) : QObject(pai) {}
 
-    const QStringList& lista(ListaPainel l) const { return m_listas.at(size_t(l)); }
-    void acrescenta(ListaPainel l, const QString& linha);
+    // The lines as they are shown now.
+    QStringList lista(ListaPainel l) const;
+    void acrescenta(ListaPainel l, const LinhaPainel& linha);
+    // A line that has one form only (a refreshed call).
+    void acrescenta(ListaPainel l, const QString& linha) { acrescenta(l, LinhaPainel{linha, linha}); }
     void limpa();
+
+    // The logged-in user's viewing right: detailed lines when true.
+    void defineVisualiza(bool visualiza);
+    bool visualiza() const { return m_visualiza; }
+    const QString& texto(const LinhaPainel& l) const { return m_visualiza ? l.detalhada : l.resumo; }
 
     // Rebuilds the lists from the calls stored today, in full, whatever the
     // viewing right and secrecy. Database errors leave what was read so far.
@@ -71,9 +91,12 @@ public:
 signals:
     void linhaAcrescentada(quelta::captura::ListaPainel lista, const QString& linha);
     void listasLimpas();
+    // Every line changed form: the window shows lista() again.
+    void listasRedesenhadas();
 
 private:
-    std::array<QStringList, NumeroListas> m_listas;
+    std::array<QList<LinhaPainel>, NumeroListas> m_listas;
+    bool m_visualiza = false;
 };
 
 } // namespace quelta::captura

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/ConfiguracaoSerial.h"
+#include "capture/Equipamento.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,12 +10,6 @@
 
 namespace quelta::captura {
 
-// What the port serves, from the layout's EQUIP column ("P" or anything else).
-enum class Equipamento
-{
-    Pabx,
-    Identificador
-};
 
 // The one serial port of the station. Errors come back as the text the user
 // is shown; an empty text is success. Line events and line errors are not

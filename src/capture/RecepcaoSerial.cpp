@@ -24,6 +24,8 @@ void RecepcaoSerial::recebeIdentificador(const QByteArray& bloco)
     if (log)
         log(bloco);
     m_bufferIdentificador += bloco;
+    if (m_bufferIdentificador.size() > LimiteIdentificador)
+        m_bufferIdentificador.remove(0, m_bufferIdentificador.size() - LimiteIdentificador);
 }
 
 } // namespace quelta::captura

@@ -20,8 +20,11 @@ public:
     // PABX data. After a header line the rest of its chunk is dropped: on a
     // PABX that prints headers, the text after them is more header.
     void recebePabx(const QByteArray& bloco);
-    // Caller-ID unit data: kept for the caller-ID timer.
+    // Caller-ID unit data: kept for the caller-ID timer. Until something
+    // takes it, only the newest LimiteIdentificador bytes are kept, so a unit
+    // talking to nobody cannot fill the memory.
     void recebeIdentificador(const QByteArray& bloco);
+    static constexpr qsizetype LimiteIdentificador = 64 * 1024;
 
     // The serial monitor, set while its menu item is checked.
     std::function<void(const QString&)> monitor;

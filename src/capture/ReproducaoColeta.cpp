@@ -20,6 +20,8 @@ ReproducaoColeta::Passo ReproducaoColeta::passo()
         fecha();
         return Passo::Terminou;
     }
+    if (m_dataDeHoje)
+        linha = comData(linha, m_config.layout, m_relogio.hoje());
     m_montador.limpaCabecalho();
     for (const char c : linha)
         m_montador.RecebeCaracter(c);
@@ -29,17 +31,39 @@ ReproducaoColeta::Passo ReproducaoColeta::passo()
     return Passo::Alimentou;
 }
 
-bool temMarcador(const QString& painel2)
+void ReproducaoColeta::inicia(const QString& arquivo, bool dataDeHoje)
 {
-    return painel2.contains(marcadorReproducao());
+    fecha();
+    m_arquivo = arquivo.isEmpty() ? m_padrao : arquivo;
+    m_dataDeHoje = dataDeHoje;
+    m_ativa = true;
 }
 
-QString alternaMarcador(const QString& painel2)
+void ReproducaoColeta::para()
 {
-    const int i = int(painel2.indexOf(marcadorReproducao()));
-    if (i < 0)
-        return painel2 + marcadorReproducao();
-    return painel2.left(i).trimmed();
+    fecha();
+    m_ativa = false;
+}
+
+QByteArray ReproducaoColeta::comData(QByteArray linha, const Layout& layout, const QDate& hoje)
+{
+    auto poe = [&](const CampoBilhete& c, const QString& formato4, const QString& formato2) {
+        if (!c.presente() || c.tam <= 0 || qsizetype(c.pos) - 1 + c.tam > linha.size())
+            return;
+        const QByteArray atual = linha.mid(c.pos - 1, c.tam).trimmed();
+        for (char ch : atual)
+            if (ch < '0' || ch > '9')
+                return;
+        if (atual.isEmpty())
+            return;
+        QByteArray novo = hoje.toString(c.tam >= 4 ? formato4 : formato2).toLatin1().right(c.tam);
+        novo = novo.rightJustified(c.tam, ' ');
+        linha.replace(c.pos - 1, c.tam, novo);
+    };
+    poe(layout.dia, QStringLiteral("dd"), QStringLiteral("dd"));
+    poe(layout.mes, QStringLiteral("MM"), QStringLiteral("MM"));
+    poe(layout.ano, QStringLiteral("yyyy"), QStringLiteral("yy"));
+    return linha;
 }
 
 } // namespace quelta::captura

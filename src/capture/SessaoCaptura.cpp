@@ -8,16 +8,24 @@
 
 namespace quelta::captura {
 
-SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, QObject* pai)
+SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, LogCaptura* log,
+                             QObject* pai)
     : QObject(pai), m_ambiente(ambiente), m_barra(barra), m_motor(ambiente.banco()), m_precificador(m_motor),
       m_fila(ambiente.banco(), &ambiente.erros()),
       m_gravador(ambiente.banco(), m_config, m_precificador, m_fila, &m_painel, ambiente.relogio()),
       m_montador(m_config, &ambiente.banco(), m_gravador, ambiente.relogio()), m_recepcao(m_montador),
-      m_log(ambiente.pastaPrograma(), ambiente.relogio()), m_armazem(settings), m_porta(m_armazem),
-      m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config),
+      m_logProprio(ambiente.pastaPrograma(), ambiente.relogio()), m_log(log ? log : &m_logProprio), m_armazem(settings), m_porta(m_armazem),
+      m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config, ambiente.relogio()),
       m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio())
 {
-    m_recepcao.log = [this](const QByteArray& bloco) { m_log.escreve(bloco); };
+    m_recepcao.log = [this](const QByteArray& bloco) { m_log->escreve(bloco); };
+    m_log->aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
+    m_temporizador.repete = [this] {
+        m_log->tenta();
+        atualizaStatusPorta();
+    };
+    connect(&m_temporizador, &Temporizador2::reproducaoMudou, this, [this] { atualizaStatusPorta(); });
+    m_montador.aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
     m_gravador.aoGravar = [this](const ChamadaRegistrada& r) { emit chamadaGravada(r); };
     // Retries of a refused write wait briefly; the tick comes back a second later.
     m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);
@@ -31,6 +39,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
 
 SessaoCaptura::~SessaoCaptura()
 {
+    m_log->aviso = nullptr;
     m_temporizador.para();
     m_porta.fecha();
     m_fila.conclui();
@@ -85,9 +94,7 @@ bool SessaoCaptura::carrega(const QString& porta)
         return false;
     }
     recarregaLayout();
-    const Equipamento equipamento = config.valor(0, 0).toString().trimmed() == QLatin1String("P")
-                                        ? Equipamento::Pabx
-                                        : Equipamento::Identificador;
+    const Equipamento equipamento = equipamentoDe(config.valor(0, 0));
     if (QString erro = m_porta.carregaPreferencias(equipamento); !erro.isEmpty()) {
         msg.mostra(erro, Mensagens::Icone::Aviso);
         m_erroPorta = erro;
@@ -110,11 +117,40 @@ void SessaoCaptura::alternaPorta()
     atualizaStatusPorta();
 }
 
+QString SessaoCaptura::textoPainel2() const
+{
+    QString t = m_porta.textoStatus();
+    if (const int n = m_fila.pendentes(); n > 0)
+        t += n == 1 ? QStringLiteral(" - 1 chamada aguardando gravação")
+                    : QStringLiteral(" - %1 chamadas aguardando gravação").arg(n);
+    if (m_reproducao.ativa())
+        t += marcadorReproducao();
+    return t;
+}
+
 void SessaoCaptura::atualizaStatusPorta()
 {
-    // The replay marker survives a port change.
-    const bool marcador = temMarcador(m_barra.texto(2));
-    m_barra.defineTexto(2, m_porta.textoStatus() + (marcador ? marcadorReproducao() : QString()));
+    m_barra.defineTexto(2, textoPainel2());
+}
+
+void SessaoCaptura::iniciaReproducao(const QString& arquivo, bool dataDeHoje)
+{
+    m_reproducao.inicia(arquivo, dataDeHoje);
+    atualizaStatusPorta();
+}
+
+void SessaoCaptura::paraReproducao()
+{
+    m_reproducao.para();
+    atualizaStatusPorta();
+}
+
+void SessaoCaptura::alternaReproducao()
+{
+    if (m_reproducao.ativa())
+        paraReproducao();
+    else
+        iniciaReproducao();
 }
 
 } // namespace quelta::captura

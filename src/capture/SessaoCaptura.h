@@ -28,8 +28,13 @@ class SessaoCaptura : public QObject
 {
     Q_OBJECT
 public:
-    SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, QObject* pai = nullptr);
+    // `log`, when given, is the capture log of the program (the main window's);
+    // otherwise the session writes its own.
+    SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, LogCaptura* log = nullptr,
+                  QObject* pai = nullptr);
     ~SessaoCaptura() override;
+    SessaoCaptura(const SessaoCaptura&) = delete;
+    SessaoCaptura& operator=(const SessaoCaptura&) = delete;
 
     // The panel window's load, serial side: reads the layout, the port settings
     // and opens the port without a word. Returns false when there is no
@@ -43,7 +48,15 @@ public:
     // "&Abrir Porta Serial": toggles the port, tells the user why it failed,
     // and rewrites panel 2.
     void alternaPorta();
+    // Panel 2: the port, the calls waiting for the database, the replay marker.
+    QString textoPainel2() const;
     void atualizaStatusPorta();
+
+    // The replay of a collection file; panel 2 shows its marker while it runs.
+    void iniciaReproducao(const QString& arquivo = QString(), bool dataDeHoje = false);
+    void paraReproducao();
+    void alternaReproducao();
+    bool reproduzindo() const { return m_reproducao.ativa(); }
 
     // Re-reads the layout (after a save or a package load).
     ErroBanco recarregaLayout();
@@ -56,7 +69,7 @@ public:
     GravadorChamadas& gravador() { return m_gravador; }
     MontadorBilhete& montador() { return m_montador; }
     RecepcaoSerial& recepcao() { return m_recepcao; }
-    LogCaptura& log() { return m_log; }
+    LogCaptura& log() { return *m_log; }
     ArmazemSerial& armazem() { return m_armazem; }
     PortaSerial& porta() { return m_porta; }
     ReproducaoColeta& reproducao() { return m_reproducao; }
@@ -86,7 +99,8 @@ private:
     GravadorChamadas m_gravador;
     MontadorBilhete m_montador;
     RecepcaoSerial m_recepcao;
-    LogCaptura m_log;
+    LogCaptura m_logProprio;
+    LogCaptura* m_log;
     ArmazemSerial m_armazem;
     PortaSerial m_porta;
     ReproducaoColeta m_reproducao;

@@ -31,8 +31,8 @@ Temporizador2::Temporizador2(BarraStatus& barra, QString pastaPrograma, FilaGrav
 
 void Temporizador2::tique()
 {
+    // Panel 1 keeps the logged-in user's name.
     m_barra.defineTexto(3, m_relogio.hoje().toString(QStringLiteral("dd/MM/yyyy")));
-    m_barra.defineTexto(1, QStringLiteral("Status: "));
     const QString email = QDir(m_pasta).filePath(QStringLiteral("email.ini"));
     if (QFile::exists(email))
         m_pastaEmail = primeiraLinha(email);
@@ -40,12 +40,13 @@ void Temporizador2::tique()
         pacotes();
     if (m_fila)
         m_fila->tenta();
+    if (repete)
+        repete();
     if (alarme)
         alarme();
     if (!m_reproducao)
         return;
-    const QString painel2 = m_barra.texto(2);
-    if (!temMarcador(painel2)) {
+    if (!m_reproducao->ativa()) {
         m_reproducao->fecha();
         return;
     }
@@ -54,7 +55,7 @@ void Temporizador2::tique()
         emit reproducaoMudou(true);
         break;
     case ReproducaoColeta::Passo::Terminou:
-        m_barra.defineTexto(2, alternaMarcador(painel2));
+        m_reproducao->para();
         emit reproducaoMudou(false);
         break;
     case ReproducaoColeta::Passo::SemArquivo:

@@ -12,8 +12,8 @@
 
 namespace quelta::captura {
 
-// The one-second timer of the call panel. Each tick, in order: the date and
-// "Status: " on the status bar, the alarm's mail-drop folder from "email.ini",
+// The one-second timer of the call panel. Each tick, in order: the date on
+// the status bar, the alarm's mail-drop folder from "email.ini",
 // the reference packages dropped into the program folder, the retry of calls
 // the database refused, the no-record alarm, and one line of the replay.
 class Temporizador2 : public QObject
@@ -27,9 +27,10 @@ public:
     void para() { m_timer.stop(); }
     bool ativo() const { return m_timer.isActive(); }
 
-    // Package scan and alarm test, supplied by their owners.
+    // Package scan, alarm test and retries of failed writes, supplied by their owners.
     std::function<void()> pacotes;
     std::function<void()> alarme;
+    std::function<void()> repete;
 
     // First line of "email.ini" as last read; empty without the file.
     const QString& pastaEmail() const { return m_pastaEmail; }

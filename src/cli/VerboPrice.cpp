@@ -4,6 +4,7 @@
 #include "cli/Sessao.h"
 #include "cli/Verbos.h"
 #include "data/Valores.h"
+#include "tariff/ChamadaPreco.h"
 #include "tariff/MotorTarifa.h"
 
 #include <QRegularExpression>
@@ -44,47 +45,17 @@ QString jsonTexto(const QString& s)
     return r + QLatin1Char('"');
 }
 
-struct Chamada
+// Prices one call as the recorder does and prints its line.
+ErroBanco precifica(MotorTarifa& motor, const ChamadaPreco& c, QTextStream& out)
 {
-    QString numero, data, hora;
-    qint64 segundos = 0;
-};
-
-// Checks the four call values; returns the reason when they are not a call.
-QString leChamada(const QStringList& v, Chamada* c)
-{
-    if (v.size() != 4)
-        return QStringLiteral("esperados NUMERO DATA HHMM SEGUNDOS");
-    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
-    static const QRegularExpression hora(QStringLiteral("^([01][0-9]|2[0-3])[0-5][0-9]$"));
-    static const QRegularExpression segundos(QStringLiteral("^[0-9]{1,9}$"));
-    if (!numero.match(v[0]).hasMatch())
-        return QStringLiteral("número inválido: %1").arg(v[0]);
-    if (!DataDeTexto(v[1]).isValid())
-        return QStringLiteral("data inválida: %1").arg(v[1]);
-    if (!hora.match(v[2]).hasMatch())
-        return QStringLiteral("hora inválida: %1").arg(v[2]);
-    if (!segundos.match(v[3]).hasMatch())
-        return QStringLiteral("duração inválida: %1").arg(v[3]);
-    *c = {v[0], v[1], v[2], v[3].toLongLong()};
-    return QString();
-}
-
-// Prices one call as the recorder does (price, carrier and step start at 0) and prints its line.
-ErroBanco precifica(MotorTarifa& motor, const Chamada& c, QTextStream& out)
-{
-    EstadoMotor& e = motor.estado();
-    e.ValorChamada = Money();
-    e.PrestadoraChamada = 0;
-    e.DegrauChamada = 0;
-    if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos))
+    ResultadoTarifa e;
+    if (ErroBanco erro = motor.TarifaChamada(c.numero, c.data, c.hora, c.segundos, &e))
         return erro;
     ErroBanco erro;
-    const QString nome =
-        motor.NomeDestino(e.NumlDestino, e.TipoChamada, c.numero, QStringLiteral("S"), &erro);
+    const QString nome = motor.NomeDestinoDaChamada(e, c.numero, QStringLiteral("S"), &erro).nome;
     if (erro)
         return erro;
-    out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.TipoChamada)
+    out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.tipo())
         << ",\"numl\":" << e.NumlDestino << ",\"valor\":\"" << e.ValorChamada.toString(4) << "\""
         << ",\"prestadora\":" << e.PrestadoraChamada << ",\"degrau\":" << e.DegrauChamada
         << ",\"tipoDia\":" << e.TipoDia << ",\"nome\":" << jsonTexto(nome) << "}\n";
@@ -101,9 +72,9 @@ int executa(const QStringList& argumentosOriginais)
     if (!tiraOpcao(resto, QStringLiteral("--home"), &home))
         return usoErrado(QStringLiteral("--home exige uma pasta"));
     const bool daEntrada = resto == QStringList{QStringLiteral("-")};
-    Chamada unica;
+    ChamadaPreco unica;
     if (!daEntrada) {
-        const QString motivo = leChamada(resto, &unica);
+        const QString motivo = leChamadaPreco(resto, &unica);
         if (!motivo.isEmpty())
             return usoErrado(motivo);
     }
@@ -132,8 +103,8 @@ int executa(const QStringList& argumentosOriginais)
         const QString linha = QString::fromStdString(linhaBruta).trimmed();
         if (linha.isEmpty())
             continue;
-        Chamada c;
-        const QString motivo = leChamada(linha.split(QRegularExpression(QStringLiteral("\\s+"))), &c);
+        ChamadaPreco c;
+        const QString motivo = leChamadaPreco(linha.split(QRegularExpression(QStringLiteral("\\s+"))), &c);
         if (!motivo.isEmpty())
             return usoErrado(QStringLiteral("linha %1: %2").arg(numeroLinha).arg(motivo));
         if (ErroBanco e = precifica(motor, c, out)) {

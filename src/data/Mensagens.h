@@ -21,7 +21,7 @@ public:
 
     virtual ~Mensagens() = default;
     virtual void mostra(const QString& texto, Icone icone, const QString& titulo = QString()) = 0;
-    // Yes/no question; true for yes.
+    // Yes/no question, "No" preselected; true for yes.
     virtual bool pergunta(const QString& texto, const QString& titulo = QString()) = 0;
     // Busy pointer on or off; no-op where there is no pointer.
     virtual void ocupado(bool) {}

@@ -132,6 +132,22 @@ QString Maiusculas(const QString& texto)
     return texto.toUpper();
 }
 
+QString TextoValor(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QString();
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+        // Brazilian decimal comma whatever the machine's locale.
+        QString t = QString::number(valor.toDouble(), 'f', 4);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return valor.toString();
+}
+
 QString Minusculas(const QString& texto)
 {
     return texto.toLower();

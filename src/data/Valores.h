@@ -31,6 +31,9 @@ QString LimpaNumero(const QString& texto);
 // Accepts digits, backspace (8) and one comma (44), never a comma into an empty box.
 int FiltraTeclaValor(int tecla, const QString& textoAtual);
 QString Maiusculas(const QString& texto);
+// A stored value as the program shows it: null as empty text, decimals with
+// a comma and at most four places.
+QString TextoValor(const QVariant& valor);
 QString Minusculas(const QString& texto);
 // Date completion of the date boxes: "05" -> 05/current month/current year,
 // "0503" -> 05/03/current year, "05032004" -> 05/03/2004. Invalid or empty:

@@ -5,6 +5,7 @@
 #include "data/Registros.h"
 #include "data/Valores.h"
 #include "data/VersaoReferencia.h"
+#include "tariff/Horario.h"
 
 #include <QSqlQuery>
 
@@ -46,7 +47,27 @@ Money dinheiro(const QVariant& v)
     return Money::fromVariant(v);
 }
 
+bool soDigitos(const QString& s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
 } // namespace
+
+const PrefixoLocal* ReferenciaTarifa::prefixoLocal(const QString& numero) const
+{
+    for (int n = 4; n >= 1; --n) {
+        const QString inicio = numero.left(n);
+        if (!soDigitos(inicio))
+            continue;
+        const auto it = prefixosLocais.constFind(inicio.toLongLong());
+        if (it != prefixosLocais.cend())
+            return &it.value();
+    }
+    return nullptr;
+}
 
 ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
 {
@@ -119,8 +140,8 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
                                &p.degric,   &p.degrrd, &p.degrmr};
             for (int i = 0; i < int(std::size(campos)); ++i)
                 *campos[i] = dinheiro(l[4 + i]);
-            p.horarioI = texto(l[25]);
-            p.horarioF = texto(l[26]);
+            p.horarioI = limiteHorario(texto(l[25]));
+            p.horarioF = limiteHorario(texto(l[26]));
             const int indice = int(prestadoras.size());
             if (!prestadoraPorCodigo.contains(p.codigo))
                 prestadoraPorCodigo.insert(p.codigo, indice);
@@ -135,15 +156,17 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
             return e;
         faixasLocais.clear();
         for (const QVariantList& l : r.linhas())
-            faixasLocais.push_back({inteiro(l[0]), texto(l[1]), texto(l[2]), l[3].toLongLong(),
-                                    Decimal::de(l[4]), texto(l[5]).trimmed()});
+            faixasLocais.push_back({inteiro(l[0]), limiteFaixa(texto(l[1])).value_or(INT_MAX),
+                                    limiteFaixa(texto(l[2])).value_or(-1), l[3].toLongLong(),
+                                    Taxa::fromVariant(l[4]), texto(l[5]).trimmed()});
         return {};
     case TarHora:
         if (ErroBanco e = le("SELECT H_PRESTADO, h_tipo_dia, h_hinicio, h_hfim, H_TAXA FROM tarhora"))
             return e;
         faixasHorarias.clear();
         for (const QVariantList& l : r.linhas())
-            faixasHorarias.push_back({inteiro(l[0]), inteiro(l[1]), texto(l[2]), texto(l[3]), texto(l[4])});
+            faixasHorarias.push_back({inteiro(l[0]), inteiro(l[1]), limiteFaixa(texto(l[2])).value_or(INT_MAX),
+                                      limiteFaixa(texto(l[3])).value_or(-1), texto(l[4])});
         return {};
     case TarTaxas:
         if (ErroBanco e = le("SELECT TX_TAXA, TX_DEGRAU, TX_FATOR, TX_FATOUT FROM tartaxas"))
@@ -152,7 +175,7 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
         for (const QVariantList& l : r.linhas()) {
             QHash<int, Fator>& porDegrau = fatores[texto(l[0])];
             if (!porDegrau.contains(inteiro(l[1])))
-                porDegrau.insert(inteiro(l[1]), {Decimal::de(l[2]), Decimal::de(l[3])});
+                porDegrau.insert(inteiro(l[1]), {Taxa::fromVariant(l[2]), Taxa::fromVariant(l[3])});
         }
         return {};
     case TarDdi:
@@ -162,9 +185,9 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
             return e;
         tarifasDdi.clear();
         for (const QVariantList& l : r.linhas())
-            tarifasDdi.push_back({inteiro(l[0]), inteiro(l[1]), ConverteNumero(texto(l[2])),
-                                  ConverteNumero(texto(l[3])), Decimal::de(l[4]), Decimal::de(l[5]),
-                                  Decimal::de(l[6]), Decimal::de(l[7])});
+            tarifasDdi.push_back({inteiro(l[0]), inteiro(l[1]), limiteHorario(texto(l[2])),
+                                  limiteHorario(texto(l[3])), Taxa::fromVariant(l[4]), Taxa::fromVariant(l[5]),
+                                  Taxa::fromVariant(l[6]), Taxa::fromVariant(l[7])});
         return {};
     case TarCddi:
         if (ErroBanco e = le("SELECT PAIS, AREA, GRUPO, GRUPO2, CHAVE, DDI_NUM FROM tarcddi"))
@@ -230,7 +253,7 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
         for (const QVariantList& l : r.linhas()) {
             const int i = int(especiais.size());
             especiais.push_back({texto(l[0]), texto(l[1]), texto(l[4]).trimmed(), texto(l[0]).trimmed(),
-                                 Decimal::de(l[2]), inteiro(l[3])});
+                                 Taxa::fromVariant(l[2]), inteiro(l[3])});
             const int busca = inteiro(l[5]);
             if (busca == 1 && !l[0].isNull() && !especialExato.contains(especiais.back().telefone))
                 especialExato.insert(especiais.back().telefone, i);

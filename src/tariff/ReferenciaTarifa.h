@@ -2,7 +2,6 @@
 
 #include "data/ErroBanco.h"
 #include "data/Money.h"
-#include "tariff/Decimal.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,6 +10,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <climits>
 #include <vector>
 
 namespace quelta {
@@ -29,36 +29,43 @@ struct Prestadora
     Money primp, cel, vc2, vc3, vc1esp, vc2n, vc3n, vc2r, vc3r;
     Money estadon, oestadon, estador, oestador;
     Money degrdc, degr01, degr02, degr03, degr04, degric, degrrd, degrmr;
-    QString horarioI, horarioF;
+    int horarioI = 0, horarioF = 0; // normal hours, minutes since midnight
 };
 
+// Band limits are minutes since midnight, both inclusive; a limit that is not
+// a number leaves the band matching no call.
 struct FaixaLocal
 {
     int tipoDia = 0;
-    QString inicio, fim; // HHMM, compared as text
+    int inicio = INT_MAX, fim = -1;
     qint64 pulso = 0;
-    Decimal desconto; // percent
-    QString tarifa;   // class "1", "2", "3", "5" ...
+    Taxa desconto;  // percent
+    QString tarifa; // class "1", "2", "3", "5" ...
+
+    bool cobre(int minutos) const { return inicio <= minutos && minutos <= fim; }
 };
 
 struct FaixaHoraria
 {
     int prestadora = 0;
     int tipoDia = 0;
-    QString inicio, fim, taxa;
+    int inicio = INT_MAX, fim = -1;
+    QString taxa;
+
+    bool cobre(int minutos) const { return inicio <= minutos && minutos <= fim; }
 };
 
 struct Fator
 {
-    Decimal mesmoEstado, outroEstado;
+    Taxa mesmoEstado, outroEstado;
 };
 
 struct TarifaDdi
 {
     int prestadora = 0;
     int grupo = 0;
-    double inicioDesconto = 0, fimDesconto = 0; // hours, compared as numbers
-    Decimal npmin, nadc, rpmin, radc;
+    int inicioDesconto = 0, fimDesconto = 0; // discount window, minutes since midnight
+    Taxa npmin, nadc, rpmin, radc;
 };
 
 struct PaisDdi
@@ -84,7 +91,7 @@ struct NumeroEspecial
 {
     QString telefone, descricao, cobranca;
     QString inicio; // TELEFONE trimmed, for the search by the start of the number
-    Decimal valor;
+    Taxa valor;
     int numl = 0;
 };
 
@@ -99,6 +106,10 @@ struct Cidade
 class ReferenciaTarifa
 {
 public:
+    // The tareslr row of the longest start (4 to 1 digits) of a local number;
+    // null when none, or when the start is not all digits.
+    const PrefixoLocal* prefixoLocal(const QString& numero) const;
+
     // Compares the change marks and reloads the tables that changed (all of
     // them on the first call, or on every call when the marks cannot be read).
     ErroBanco atualiza(Banco& banco);

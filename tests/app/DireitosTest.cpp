@@ -17,14 +17,14 @@ struct CasoDireitos
 // The levels of each entry, written out per level so a wrong bit in the table
 // shows as a named entry.
 const QStringList Nivel0Sem = {
-    FecharColeta,   Impressora, AbrirPorta,         ConfigurarPorta, Internos,          Agenda,
+    FecharColeta,   ReproduzirColeta, Impressora, AbrirPorta,         ConfigurarPorta, Internos,          Agenda,
     Setores,        Linhas,     Usuarios,           Externos,        Prefixos,          Prestadora,
     Taxas,          Monitores,  BancoDados,         Reparar,         Importar,          Backup,
     Recalcular,     GerarArea,  Configuracoes,      ConfPabx,        ConfIdentificador, ConfIntegracao,
     Equipamento,    EquipPabx,  EquipIdentificador, BtnProperties,   BtnAgenda,         BtnCadUsuario,
     BtnCadChamadas, BtnCadSetor};
 const QStringList Nivel1Sem = {
-    FecharColeta,  Impressora,    AbrirPorta,     ConfigurarPorta, Internos,   Agenda,
+    FecharColeta,  ReproduzirColeta, Impressora,    AbrirPorta,     ConfigurarPorta, Internos,   Agenda,
     Setores,       Linhas,        Externos,       Prefixos,        Prestadora, Taxas,
     Monitores,     Configuracoes, ConfIntegracao, Equipamento,     EquipPabx,  EquipIdentificador,
     BtnProperties, BtnAgenda,     BtnCadChamadas, BtnCadSetor};
@@ -68,6 +68,37 @@ TEST(Direitos, SoDecideSobreAsEntradasQueOLoginDesabilita)
     EXPECT_TRUE(controladas.contains(AbrirColeta));
     for (int nivel = 0; nivel <= 3; ++nivel)
         EXPECT_FALSE(Direitos::habilitadas(nivel, true).contains(AbrirColeta));
+}
+
+} // namespace
+} // namespace quelta
+
+#include "app/MenuPrincipal.h"
+
+namespace quelta {
+namespace {
+
+// The menu tree is one table: names unique, every menu declared before what it
+// holds, every protected entry and every menu entry of the rights table in it.
+TEST(MenuPrincipal, TheTreeHoldsEveryEntryOnce)
+{
+    QSet<QString> nomes, menus;
+    for (const MenuPrincipal::Item& i : MenuPrincipal::arvore()) {
+        EXPECT_TRUE(i.pai.isEmpty() || menus.contains(i.pai)) << i.nome.toStdString();
+        if (i.tipo == MenuPrincipal::Tipo::Separador)
+            continue;
+        EXPECT_FALSE(nomes.contains(i.nome)) << i.nome.toStdString();
+        nomes.insert(i.nome);
+        if (i.tipo == MenuPrincipal::Tipo::Menu)
+            menus.insert(i.nome);
+    }
+    for (const QString& p : MenuPrincipal::protegidas())
+        EXPECT_TRUE(nomes.contains(p)) << p.toStdString();
+    for (const QString& c : Direitos::controladas()) {
+        if (c.startsWith(QLatin1String("mnu_"))) {
+            EXPECT_TRUE(nomes.contains(c)) << c.toStdString();
+        }
+    }
 }
 
 } // namespace

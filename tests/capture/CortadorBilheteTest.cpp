@@ -524,11 +524,6 @@ TEST_F(CortadorTest, BadRecordsAreDroppedNotCorrupted)
          Descarte::HoraInvalida},
         {"line ends before the date", QStringLiteral("                              "),
          Descarte::DataInvalida},
-        {"number of symbols",
-         quelta::teste::registroSegundos(QStringLiteral("13/12/26"), QStringLiteral("10:15"),
-                                         QStringLiteral("2001"), QString(), QStringLiteral("#*12345"),
-                                         QStringLiteral("10")),
-         Descarte::NumeroVazio},
         {"short number",
          quelta::teste::registroSegundos(QStringLiteral("13/12/26"), QStringLiteral("10:15"),
                                          QStringLiteral("2001"), QString(), QStringLiteral("5678"),
@@ -538,6 +533,25 @@ TEST_F(CortadorTest, BadRecordsAreDroppedNotCorrupted)
     for (const Caso& c : casos) {
         ChamadaEmCurso chamada;
         EXPECT_EQ(cortador.corta(c.linha, &chamada), c.esperado) << c.nome;
+    }
+}
+
+// The call happened: a PABX that masks the digits or prints text in the number
+// field still gives the extension, time and duration, so the call is kept,
+// with no number.
+TEST_F(CortadorTest, OutgoingNumberWithoutLeadingDigitsIsKept)
+{
+    for (const char* numero : {"#*12345", "........86629144", "NAO DISPONIVEL"}) {
+        const QString linha = quelta::teste::registroSegundos(QStringLiteral("13/12/26"), QStringLiteral("10:15"),
+                                                              QStringLiteral("2001"), QStringLiteral("004"),
+                                                              QString::fromLatin1(numero), QStringLiteral("95"));
+        ChamadaEmCurso c;
+        ASSERT_EQ(cortador.corta(linha, &c), Descarte::Nenhum) << numero;
+        EXPECT_EQ(c.telefone, QString()) << numero;
+        EXPECT_EQ(c.telefoneBruto, QString::fromLatin1(numero));
+        EXPECT_EQ(c.ramal, QStringLiteral("2001"));
+        EXPECT_EQ(c.duracao, 95);
+        EXPECT_EQ(c.hora, QStringLiteral("1015"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "capture/Gravador.h"
 #include "support/BancoTeste.h"
+#include "tariff/MotorTeste.h"
 
 #include <QHash>
 
@@ -19,23 +20,25 @@ public:
         int numl = 0;
     };
     EntradasMotor& entradas() override { return m_entradas; }
-    EstadoMotor& estado() override { return m_estado; }
-    void TarifaChamada(const QString& numero, const QString&, const QString&, qint64) override
+    ResultadoTarifa TarifaChamada(const QString& numero, const QDate&, Horario, qint64) override
     {
         tarifados << numero;
         const Resposta r = respostas.value(numero);
-        m_estado.ValorChamada = r.valor;
-        m_estado.TipoChamada = r.tipo;
-        m_estado.NumlDestino = r.numl;
+        ResultadoTarifa e;
+        e.ValorChamada = r.valor;
+        e.TipoChamada = tipoDeLetra(r.tipo);
+        e.NumlDestino = r.numl;
+        e.PrestadoraLocal = prestadoraLocal;
+        return e;
     }
-    QString NomeDestino(int numl, const QString& tipo, const QString&, const QString&, bool) override
+    Destino NomeDestino(const ResultadoTarifa& r, const QString&, const QString&, bool) override
     {
-        return QStringLiteral("DESTINO %1 %2").arg(numl).arg(tipo);
+        return {QStringLiteral("DESTINO %1 %2").arg(r.NumlDestino).arg(r.tipo()), r.NumlDestino};
     }
 
     QHash<QString, Resposta> respostas;
     QStringList tarifados;
-    EstadoMotor m_estado;
+    int prestadoraLocal = 15;
     EntradasMotor m_entradas;
 };
 
@@ -71,6 +74,7 @@ protected:
         sql(QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR, SIGILO) VALUES (2001, 'ANA', 10, 0),"
                            " (2002, 'DIRETORIA', 10, 1)"));
         config.prestadoraNacional = QStringLiteral("15");
+        painel.defineVisualiza(true);
         motor.respostas.insert(QStringLiteral("33334444"),
                                {Money::fromUnits(3500), QStringLiteral("1"), 7000});
         motor.respostas.insert(QStringLiteral("987654321"),
@@ -80,7 +84,6 @@ protected:
         motor.respostas.insert(QStringLiteral("08001234567"), {Money(), QStringLiteral("P"), 9995});
         motor.respostas.insert(QStringLiteral("0152133334444"),
                                {Money::fromUnits(9999), QStringLiteral("D"), 6001});
-        motor.m_estado.PrestadoraLocal = 15;
     }
 
     Registros linhas(const char* tabela)
@@ -226,13 +229,42 @@ TEST_F(GravadorTest, CarrierCodeFollowsTheDialledPrefix)
 
 TEST_F(GravadorTest, SummaryLinesWithoutTheViewingRight)
 {
-    gravador.defineVisualiza(false);
+    painel.defineVisualiza(false);
     gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("0021551234567"), 60));
     gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("0"), 60, true));
     EXPECT_EQ(painel.lista(ListaPainel::DDI).value(0),
               QStringLiteral("Ligação DDI efetuada em 13/12/2026 as 10:31:05"));
     EXPECT_EQ(painel.lista(ListaPainel::Recebidas).value(0),
               QStringLiteral("Ligação recebida em 13/12/2026 as 10:31:05"));
+}
+
+// Lines already shown change form with the user: a user without the viewing
+// right never sees the details of calls recorded before the login.
+TEST_F(GravadorTest, ShownLinesAreRedrawnWhenTheViewingRightChanges)
+{
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 60));
+    ASSERT_TRUE(painel.lista(ListaPainel::Locais).value(0).startsWith(QStringLiteral("2001  10:30")));
+    int redesenhos = 0;
+    QObject::connect(&painel, &PainelLigacoes::listasRedesenhadas, [&] { ++redesenhos; });
+    painel.defineVisualiza(false);
+    EXPECT_EQ(painel.lista(ListaPainel::Locais).value(0),
+              QStringLiteral("Ligação Local efetuada em 13/12/2026 as 10:31:05"));
+    painel.defineVisualiza(false);
+    EXPECT_EQ(redesenhos, 1);
+    // A refreshed line has one form, shown to whoever may refresh.
+    painel.acrescenta(ListaPainel::DDD, QStringLiteral("linha do banco"));
+    painel.defineVisualiza(true);
+    EXPECT_EQ(painel.lista(ListaPainel::Locais).value(0).left(11), QStringLiteral("2001  10:30"));
+    EXPECT_EQ(painel.lista(ListaPainel::DDD).value(0), QStringLiteral("linha do banco"));
+    EXPECT_EQ(redesenhos, 2);
+}
+
+TEST(PainelLigacoesTest, StartsWithSummaryLines)
+{
+    PainelLigacoes p;
+    EXPECT_FALSE(p.visualiza());
+    p.acrescenta(ListaPainel::Locais, LinhaPainel{QStringLiteral("detalhe"), QStringLiteral("resumo")});
+    EXPECT_EQ(p.lista(ListaPainel::Locais).value(0), QStringLiteral("resumo"));
 }
 
 TEST(PainelTextos, CategoryAndNumberTexts)
@@ -265,4 +297,70 @@ TEST_F(GravadorTest, TheOriginIsReadFromTheCompanyLocalityBeforeEachCall)
     EXPECT_EQ(motor.m_entradas.CapitalOrigem, QStringLiteral("S"));
     EXPECT_EQ(motor.m_entradas.RegiaoOrigem, QStringLiteral("1"));
     EXPECT_EQ(motor.m_entradas.DDDLocal, QStringLiteral("19"));
+}
+
+// The recorder on the real engine and the tariff fixture.
+class GravadorComMotorTest : public teste::MotorTeste
+{
+protected:
+    Registros entradas()
+    {
+        Registros r;
+        EXPECT_TRUE(banco.consulta(QStringLiteral("SELECT TELEFONE, NOME, NUML FROM chament ORDER BY rowid"), {}, &r)
+                        .ok());
+        return r;
+    }
+
+    ConfigAtiva config;
+    FilaGravacao fila{banco};
+    PainelLigacoes painel;
+    RelogioFixo relogio{QDateTime(QDate(2024, 12, 16), QTime(10, 31, 5))};
+};
+
+// Naming an incoming call may move its locality; the row keeps the locality its name stands for.
+TEST_F(GravadorComMotorTest, IncomingCallStoresTheLocalityOfItsName)
+{
+    PrecificadorMotor precificador(*motor);
+    GravadorChamadas gravador(banco, config, precificador, fila, &painel, relogio);
+    const struct
+    {
+        const char* numero;
+        const char* nome;
+        int numl;
+    } casos[] = {
+        {"31234567", "N/C: 31234567", 9995}, // priced as local (the company's locality), named unknown
+        {"01934567890", "CAMPINAS", 101},
+        {"3333", "SAO PAULO", 100}, // too short to price: the company's own locality
+    };
+    for (const auto& c : casos) {
+        ChamadaEmCurso ch = chamada(QStringLiteral("2001"), QString::fromLatin1(c.numero), 60, true);
+        ch.dataValor = QDate(2024, 12, 16);
+        gravador.chamadaCompleta(ch);
+    }
+    const Registros r = entradas();
+    ASSERT_EQ(r.contagem(), int(std::size(casos)));
+    for (int i = 0; i < r.contagem(); ++i) {
+        EXPECT_EQ(r.valor(i, 1).toString(), QString::fromLatin1(casos[i].nome)) << casos[i].numero;
+        EXPECT_EQ(r.valor(i, 2).toInt(), casos[i].numl) << casos[i].numero;
+    }
+}
+
+// An outgoing call whose number the PABX masked is stored without number,
+// priced as the engine prices an empty number (a local call).
+TEST_F(GravadorComMotorTest, OutgoingCallWithoutNumberIsStoredAndPriced)
+{
+    PrecificadorMotor precificador(*motor);
+    GravadorChamadas gravador(banco, config, precificador, fila, &painel, relogio);
+    ChamadaEmCurso ch = chamada(QStringLiteral("2001"), QString(), 60);
+    ch.telefoneBruto = QStringLiteral("........86629144");
+    ch.dataValor = QDate(2024, 12, 16);
+    ch.horario = Horario::de(10, 30);
+    gravador.chamadaCompleta(ch);
+    Registros r;
+    ASSERT_TRUE(banco.consulta(QStringLiteral("SELECT TELEFONE, TIPO, CUSTO, RAMAL FROM chamsai"), {}, &r).ok());
+    ASSERT_EQ(r.contagem(), 1);
+    EXPECT_EQ(r.valor(0, 0).toString(), QString());
+    EXPECT_EQ(r.valor(0, 1).toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(r.valor(0, 2).toDouble(), 0.12);
+    EXPECT_EQ(r.valor(0, 3).toInt(), 2001);
 }

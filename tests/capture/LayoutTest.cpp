@@ -53,7 +53,7 @@ TEST_F(LayoutTest, NullsAndOddValuesReadAsNoFieldAndDefaults)
     EXPECT_EQ(l.emailAlarme, QString());
     EXPECT_EQ(l.eliminados[0], QString());
     EXPECT_EQ(l.fone.pos, 0);
-    EXPECT_EQ(l.equipamento, QStringLiteral("P"));
+    EXPECT_EQ(l.equipamento, captura::Equipamento::Pabx);
 }
 
 TEST_F(LayoutTest, MissingRowIsAnErrorAndKeepsTheOldLayout)
@@ -94,3 +94,18 @@ TEST_F(LayoutTest, RunningSettingsTakeTheirDefaults)
 }
 
 } // namespace
+
+TEST(Equipamento, OneReadingOfTheEquipColumn)
+{
+    using captura::Equipamento;
+    const struct
+    {
+        QVariant valor;
+        Equipamento esperado;
+    } casos[] = {{QStringLiteral("P"), Equipamento::Pabx},          {QStringLiteral("p"), Equipamento::Pabx},
+                 {QStringLiteral(" P "), Equipamento::Pabx},        {QStringLiteral(""), Equipamento::Pabx},
+                 {QVariant(), Equipamento::Pabx},                    {QStringLiteral("I"), Equipamento::Identificador},
+                 {QStringLiteral("i"), Equipamento::Identificador}, {QStringLiteral("X"), Equipamento::Identificador}};
+    for (const auto& c : casos)
+        EXPECT_EQ(captura::equipamentoDe(c.valor), c.esperado) << c.valor.toString().toStdString();
+}

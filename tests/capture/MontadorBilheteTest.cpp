@@ -186,3 +186,33 @@ TEST_F(MontadorBilheteTest, ALayoutReplacedMidLineCutsTheLineWithTheNewOne)
 }
 
 } // namespace
+
+namespace {
+
+// A wrong end-of-line setting makes the stream one endless line: it stops
+// growing at the limit, is dropped when a line end finally comes, and is told
+// once for the whole run; the next good line is a call again.
+TEST_F(MontadorBilheteTest, OverlongLinesAreCappedDroppedAndToldOnce)
+{
+    QStringList avisos;
+    montador.aviso = [&](const QString& t) { avisos << t; };
+    EXPECT_EQ(montador.limiteLinha(), MontadorBilhete::TamanhoMinimoLimite);
+    for (int i = 0; i < 3; ++i) {
+        envia(QByteArray(200000, 'x'));
+        EXPECT_LE(montador.linha().size(), montador.limiteLinha());
+        envia(QByteArray("\r\n"));
+        EXPECT_EQ(montador.ultimoDescarte(), Descarte::LinhaLonga);
+    }
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(destino.chamadas.isEmpty());
+    envia(Registro + QStringLiteral("\r\n"));
+    ASSERT_EQ(destino.chamadas.size(), 1);
+    // A new run after a good line is told again.
+    envia(QByteArray(5000, 'y') + "\r\n");
+    EXPECT_EQ(avisos.size(), 2);
+    // A layout reading further than the floor keeps lines that long.
+    config.layout.tronco = {3000, 3};
+    EXPECT_EQ(montador.limiteLinha(), 3002);
+}
+
+} // namespace

@@ -56,6 +56,10 @@ TEST_F(SessaoCapturaTest, RecordsFromTheLineAreStoredShownAndLogged)
 
     EXPECT_EQ(captura->painel().lista(ListaPainel::Locais).size(), 1);
     EXPECT_EQ(captura->painel().lista(ListaPainel::Recebidas).size(), 1);
+    // Nobody with the viewing right has logged in yet: the lines are summaries.
+    EXPECT_TRUE(captura->painel().lista(ListaPainel::Recebidas).first().startsWith(
+        QStringLiteral("Ligação recebida em ")));
+    captura->painel().defineVisualiza(true);
     // The secret extension's incoming line hides the name.
     EXPECT_TRUE(
         captura->painel().lista(ListaPainel::Recebidas).first().endsWith(QStringLiteral("###############")));
@@ -140,4 +144,31 @@ TEST_F(SessaoCapturaTest, AStoredPortThatDoesNotOpenOnlyRaisesTheFailureFlag)
     captura->alternaPorta();
     EXPECT_EQ(mensagens.mostradas.size(), 1);
     EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Aviso);
+}
+
+// EQUIP "p", blank or null is the PABX: the port opens in text mode for records.
+TEST_F(SessaoCapturaTest, EquipmentColumnReadOneWay)
+{
+    for (const char* valor : std::initializer_list<const char*>{"p", " ", nullptr}) {
+        ASSERT_TRUE(ambiente->banco()
+                        .executa(QStringLiteral("UPDATE config SET EQUIP = ?"),
+                                 {valor ? QVariant(QString::fromLatin1(valor)) : QVariant()})
+                        .ok());
+        ParPty pty;
+        abrePty(pty);
+        EXPECT_EQ(captura->porta().equipamento(), captura::Equipamento::Pabx) << (valor ? valor : "null");
+        EXPECT_EQ(captura->config().layout.equipamento, captura::Equipamento::Pabx);
+        captura->porta().fecha();
+    }
+}
+
+TEST_F(SessaoCapturaTest, CallerIdBufferKeepsOnlyTheNewestBytes)
+{
+    RecepcaoSerial& r = captura->recepcao();
+    const QByteArray bloco(10000, 'a');
+    for (int i = 0; i < 10; ++i)
+        r.recebeIdentificador(bloco);
+    r.recebeIdentificador("fim");
+    EXPECT_EQ(r.bufferIdentificador().size(), RecepcaoSerial::LimiteIdentificador);
+    EXPECT_TRUE(r.bufferIdentificador().endsWith("aaafim"));
 }

@@ -24,13 +24,14 @@ TEST_F(Temporizador2Test, ReplaysOneLinePerTickWhileTheMarkerIsUp)
                             registroPadrao("03/11/26", "08:15", "2040", "001", "30316666", "00:01:00"));
     ASSERT_TRUE(captura->recarregaLayout().ok());
     Temporizador2& t = captura->temporizador();
-    barra.defineTexto(2, QStringLiteral("Serial:1 Fechada "));
+    barra.defineTexto(1, QStringLiteral("ANA"));
     t.tique();
-    EXPECT_EQ(barra.texto(1), QStringLiteral("Status: "));
+    EXPECT_EQ(barra.texto(1), QStringLiteral("ANA")); // the user's name stays
     EXPECT_EQ(barra.texto(3), QStringLiteral("13/12/2026"));
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada "));
     EXPECT_FALSE(captura->reproducao().aberta());
 
-    barra.defineTexto(2, alternaMarcador(barra.texto(2)));
+    captura->alternaReproducao();
     EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada  - Processando Log - Aguarde..."));
     t.tique(); // the title line: short of a record, fed and dropped
     EXPECT_EQ(captura->fila().gravadas(), 0);
@@ -40,19 +41,61 @@ TEST_F(Temporizador2Test, ReplaysOneLinePerTickWhileTheMarkerIsUp)
     EXPECT_EQ(captura->fila().gravadas(), 2);
     // The blank line ends the replay: the marker goes, the last record is never read.
     t.tique();
-    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada"));
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada "));
+    EXPECT_FALSE(captura->reproduzindo());
     EXPECT_FALSE(captura->reproducao().aberta());
     t.tique();
     EXPECT_EQ(captura->fila().gravadas(), 2);
     // Started again, the replay begins from the top.
-    barra.defineTexto(2, alternaMarcador(barra.texto(2)));
+    captura->alternaReproducao();
     t.tique();
     t.tique();
     EXPECT_EQ(captura->fila().gravadas(), 3);
-    // Taking the marker away stops it.
-    barra.defineTexto(2, alternaMarcador(barra.texto(2)));
+    // Stopping it closes the file at the next tick.
+    captura->alternaReproducao();
     t.tique();
     EXPECT_FALSE(captura->reproducao().aberta());
+    EXPECT_EQ(barra.texto(2), QStringLiteral("Serial:1 Fechada "));
+}
+
+// The demonstration replays its records as today's calls, whatever date they carry.
+TEST_F(Temporizador2Test, TheDemonstrationReplaysAsToday)
+{
+    escreve("DEMO.BIL", "DATA       HORA   RAMAL TRO NUMERO               DURACAO  S/E\r\n" +
+                            registroPadrao("03/11/26", "08:12", "2040", "001", "30311234", "00:02:10"));
+    ASSERT_TRUE(captura->recarregaLayout().ok());
+    captura->iniciaReproducao(QString(), true);
+    captura->temporizador().tique();
+    captura->temporizador().tique();
+    ASSERT_EQ(captura->fila().gravadas(), 1);
+    EXPECT_EQ(linhas("chamsai").valor(0, QStringLiteral("DATA")).toString(), QStringLiteral("2026-12-13"));
+    Layout l;
+    l.dia = {1, 2};
+    l.mes = {4, 2};
+    l.ano = {7, 4};
+    EXPECT_EQ(ReproducaoColeta::comData("03/11/2026 x", l, QDate(2027, 1, 5)), QByteArray("05/01/2027 x"));
+    EXPECT_EQ(ReproducaoColeta::comData("DATA/HORA", l, QDate(2027, 1, 5)), QByteArray("DATA/HORA"));
+}
+
+// Calls the database refuses are counted on panel 2 until they are stored.
+TEST_F(Temporizador2Test, Panel2ShowsTheCallsWaitingForTheDatabase)
+{
+    ASSERT_TRUE(captura->recarregaLayout().ok());
+    captura->atualizaStatusPorta();
+    const QString livre = barra.texto(2);
+    {
+        Banco outro;
+        ASSERT_TRUE(outro.abre(ambiente->arquivoBanco()).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("BEGIN IMMEDIATE")).ok());
+        captura->recepcao().recebePabx(registroPadrao("03/11/26", "08:12", "2040", "001", "30311234", "00:02:10"));
+        captura->recepcao().recebePabx(registroPadrao("03/11/26", "08:13", "2040", "001", "30311235", "00:02:10"));
+        captura->temporizador().tique();
+        EXPECT_EQ(barra.texto(2), livre + QStringLiteral(" - 2 chamadas aguardando gravação"));
+        outro.executa(QStringLiteral("ROLLBACK"));
+    }
+    captura->temporizador().tique();
+    EXPECT_EQ(captura->fila().pendentes(), 0);
+    EXPECT_EQ(barra.texto(2), livre);
 }
 
 TEST_F(Temporizador2Test, ReadsTheMailFolderAndRunsTheHooks)

@@ -39,9 +39,9 @@ class Tarifacao : public quelta::teste::MotorTeste, public ::testing::WithParamI
 TEST_P(Tarifacao, ClassifiesAndPricesExactly)
 {
     const Caso& c = GetParam();
-    const EstadoMotor& e =
+    const ResultadoTarifa e =
         tarifa(QString::fromLatin1(c.numero), c.data, QString::fromLatin1(c.hora), c.duracao);
-    EXPECT_EQ(e.TipoChamada, QString::fromLatin1(c.tipo));
+    EXPECT_EQ(e.tipo(), QString::fromLatin1(c.tipo));
     EXPECT_EQ(e.ValorChamada.toString(4), QString::fromLatin1(c.valor));
     EXPECT_EQ(e.NumlDestino, c.numl);
     if (c.prestadora >= 0) {
@@ -191,22 +191,31 @@ TEST_F(MotorTarifaTest, DayTypes)
                  {QStringLiteral("02/01/26"), 0},
                  {QStringLiteral("03/01/26"), 1}};
     for (const auto& c : casos) {
-        ASSERT_TRUE(motor->TipoDoDia(c.data).ok());
-        EXPECT_EQ(motor->estado().TipoDia, c.tipo) << c.data.toStdString();
+        ResultadoTarifa r;
+        ASSERT_TRUE(motor->TipoDoDia(DataDeTexto(c.data), &r).ok());
+        EXPECT_EQ(r.TipoDia, c.tipo) << c.data.toStdString();
     }
-    EXPECT_FALSE(motor
-                     ->TarifaChamada(QStringLiteral("33334444"), QStringLiteral("31/02/2024"),
-                                     QStringLiteral("1000"), 60)
-                     .ok());
+    ResultadoTarifa r;
+    EXPECT_FALSE(motor->TarifaChamada(QStringLiteral("33334444"), QDate(), Horario::de(10, 0), 60, &r).ok());
 }
 
-TEST_F(MotorTarifaTest, CollectCallLeavesThePriceAlone)
+// Each call starts from nothing: what a previous call found never shows in the next one's result.
+TEST_F(MotorTarifaTest, EachCallGetsAFreshResult)
 {
-    motor->estado().ValorChamada = Money::fromInt(7);
-    ASSERT_TRUE(
-        motor->TarifaChamada(QStringLiteral("909033334444"), Segunda, QStringLiteral("1000"), 60).ok());
-    EXPECT_EQ(motor->estado().ValorChamada, Money::fromInt(7));
-    EXPECT_EQ(motor->estado().TipoChamada, QStringLiteral("C"));
+    ResultadoTarifa r = tarifa(QStringLiteral("1234"), Segunda, QStringLiteral("1000"), 300);
+    ASSERT_EQ(r.DescricaoEspecial, QStringLiteral("CHAMADA FIXA"));
+    r = tarifa(QStringLiteral("0211934567890"), Segunda, QStringLiteral("1000"), 60);
+    ASSERT_EQ(r.PrestadoraChamada, 21);
+    ASSERT_EQ(r.DegrauChamada, 3);
+    // A collect call prices nothing and names no carrier, step or special number.
+    r = tarifa(QStringLiteral("909033334444"), Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(r.TipoChamada, TipoChamada::Cobrar);
+    EXPECT_EQ(r.ValorChamada, Money());
+    EXPECT_EQ(r.PrestadoraChamada, 0);
+    EXPECT_EQ(r.DegrauChamada, 0);
+    EXPECT_TRUE(r.DescricaoEspecial.isEmpty());
+    EXPECT_TRUE(r.NumeroSemPrestadora.isEmpty());
+    EXPECT_FALSE(r.temPrestadora);
 }
 
 TEST_F(MotorTarifaTest, LocalCarrierAndDefaultCarrierFallbacks)
@@ -215,14 +224,15 @@ TEST_F(MotorTarifaTest, LocalCarrierAndDefaultCarrierFallbacks)
     // Without 21 an unknown code takes the first row; without a LOCAL carrier the local one is 15.
     sql(QStringLiteral("DELETE FROM tarprest WHERE P_CODIGO = 21"));
     sql(QStringLiteral("UPDATE tarprest SET P_SERVICOS = 'DDD' WHERE P_CODIGO = 15"));
-    const EstadoMotor& e = tarifa(QStringLiteral("0991934567890"), Segunda, QStringLiteral("1000"), 60);
+    const ResultadoTarifa e = tarifa(QStringLiteral("0991934567890"), Segunda, QStringLiteral("1000"), 60);
     EXPECT_EQ(e.PrestadoraChamada, 15);
     EXPECT_EQ(e.PrestadoraLocal, 15);
     EXPECT_EQ(e.ValorChamada.toString(), QStringLiteral("0.3000"));
     // A LOCAL carrier further down the table becomes the local one.
     sql(QStringLiteral("UPDATE tarprest SET P_SERVICOS = 'local' WHERE P_CODIGO = 23"));
-    EXPECT_EQ(tarifa(QStringLiteral("33334444"), Segunda, QStringLiteral("1000"), 60).PrestadoraChamada, 23);
-    EXPECT_EQ(motor->estado().PrestadoraLocal, 23);
+    const ResultadoTarifa local = tarifa(QStringLiteral("33334444"), Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(local.PrestadoraChamada, 23);
+    EXPECT_EQ(local.PrestadoraLocal, 23);
 }
 
 TEST_F(MotorTarifaTest, EmptyCarrierTableClassifiesWithoutPricing)
@@ -236,8 +246,8 @@ TEST_F(MotorTarifaTest, EmptyCarrierTableClassifiesWithoutPricing)
     } casos[] = {{"0211934567890", "D", 101}, {"0211198765432", "D", 100}, {"0021112125551234", "I", 8001},
                  {"33334444", "1", 100},      {"44441234", "4", 102},      {"1234", "P", 100}};
     for (const auto& c : casos) {
-        const EstadoMotor& e = tarifa(QString::fromLatin1(c.numero), Segunda, QStringLiteral("1000"), 60);
-        EXPECT_EQ(e.TipoChamada, QString::fromLatin1(c.tipo)) << c.numero;
+        const ResultadoTarifa e = tarifa(QString::fromLatin1(c.numero), Segunda, QStringLiteral("1000"), 60);
+        EXPECT_EQ(e.tipo(), QString::fromLatin1(c.tipo)) << c.numero;
         EXPECT_EQ(e.NumlDestino, c.numl) << c.numero;
         EXPECT_EQ(e.PrestadoraChamada, 0) << c.numero;
         EXPECT_EQ(e.PrestadoraLocal, 15) << c.numero;
@@ -251,8 +261,8 @@ TEST_F(MotorTarifaTest, EmptyCountryKeyCatchesEveryOtherCountry)
 {
     sql(QStringLiteral("INSERT INTO tarcddi (PAIS, AREA, GRUPO, GRUPO2, CHAVE, DDI_NUM) "
                        "VALUES ('OUTROS PAISES', '', 5, 6, '', 8100)"));
-    const EstadoMotor& e = tarifa(QStringLiteral("00219912345"), Segunda, QStringLiteral("1400"), 60);
-    EXPECT_EQ(e.TipoChamada, QStringLiteral("I"));
+    const ResultadoTarifa e = tarifa(QStringLiteral("00219912345"), Segunda, QStringLiteral("1400"), 60);
+    EXPECT_EQ(e.tipo(), QStringLiteral("I"));
     EXPECT_EQ(e.NumlDestino, 8100);
     EXPECT_EQ(e.DegrauChamada, 5);
     EXPECT_EQ(e.ValorChamada.toString(), QStringLiteral("3.0000"));
@@ -286,15 +296,15 @@ TEST_F(MotorTarifaTest, StoredLocalCallsArePricedByTheirStoredType)
                  {"4", "33334444", 68, "0.2400"},
                  {"8", "33334444", 10, "1.0000"}};
     for (const auto& c : casos) {
-        motor->estado().ValorChamada = Money();
-        motor->estado().TipoChamada = QString::fromLatin1(c.tipo);
-        ASSERT_TRUE(motor
-                        ->PrecoLocal(QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero),
-                                     QStringLiteral("1000"), c.duracao)
-                        .ok());
-        EXPECT_EQ(motor->estado().ValorChamada.toString(), QString::fromLatin1(c.valor)) << c.tipo;
-        EXPECT_EQ(motor->estado().TipoChamada, QString::fromLatin1(c.tipo));
-        EXPECT_EQ(motor->estado().PrestadoraChamada, 15);
+        // As batch repricing does it: the day type first, then the price of the stored class.
+        ResultadoTarifa r;
+        r.TipoChamada = tipoDeLetra(QString::fromLatin1(c.tipo));
+        ASSERT_TRUE(motor->TipoDoDia(DataDeTexto(Segunda), &r).ok());
+        ASSERT_TRUE(
+            motor->PrecoLocal(r.TipoChamada, QString::fromLatin1(c.numero), Horario::de(10, 0), c.duracao, &r).ok());
+        EXPECT_EQ(r.ValorChamada.toString(), QString::fromLatin1(c.valor)) << c.tipo;
+        EXPECT_EQ(r.tipo(), QString::fromLatin1(c.tipo));
+        EXPECT_EQ(r.PrestadoraChamada, 15);
     }
 }
 
@@ -325,17 +335,16 @@ TEST_F(MotorTarifaTest, DestinationNames)
         {0, "", "", "", "N/C:  0", 0},
     };
     for (const auto& c : casos) {
-        motor->estado().NumlDestino = c.numl;
         ErroBanco erro;
-        const QString nome =
-            motor->NomeDestino(c.numl, QString::fromLatin1(c.tipo), QString::fromLatin1(c.numero),
-                               QString::fromLatin1(c.sentido), &erro);
+        const Destino d = motor->NomeDestino(c.numl, tipoDeLetra(QString::fromLatin1(c.tipo)),
+                                             QString::fromLatin1(c.numero), QString::fromLatin1(c.sentido),
+                                             QString(), &erro);
         EXPECT_TRUE(erro.ok());
-        EXPECT_EQ(nome, QString::fromLatin1(c.nome)) << c.numero;
-        EXPECT_EQ(motor->estado().NumlDestino, c.numlDepois) << c.numero;
+        EXPECT_EQ(d.nome, QString::fromLatin1(c.nome)) << c.numero;
+        EXPECT_EQ(d.numl, c.numlDepois) << c.numero;
     }
-    tarifa(QStringLiteral("190"), Segunda, QStringLiteral("1000"), 10);
-    EXPECT_EQ(motor->NomeDestino(100, QStringLiteral("P"), QStringLiteral("190"), QStringLiteral("S")),
+    const ResultadoTarifa r = tarifa(QStringLiteral("190"), Segunda, QStringLiteral("1000"), 10);
+    EXPECT_EQ(motor->NomeDestinoDaChamada(r, QStringLiteral("190"), QStringLiteral("S")).nome,
               QStringLiteral("POLICIA"));
 }
 
@@ -351,8 +360,9 @@ TEST_F(MotorTarifaTest, NamesFromTheDigitsAlone)
         {"33334444", "SAO PAULO", 100},   {"071", "SALVADOR", 300},     {"01412345", "N/C:  7000", 7000},
         {"0851234", "N/C: 0851234", 9995}};
     for (const auto& c : casos) {
-        EXPECT_EQ(motor->NomeNumero(QString::fromLatin1(c.numero)), QString::fromLatin1(c.nome)) << c.numero;
-        EXPECT_EQ(motor->estado().NumlDestino, c.numl) << c.numero;
+        const Destino d = motor->NomeNumero(QString::fromLatin1(c.numero));
+        EXPECT_EQ(d.nome, QString::fromLatin1(c.nome)) << c.numero;
+        EXPECT_EQ(d.numl, c.numl) << c.numero;
     }
 }
 
@@ -401,7 +411,7 @@ TEST_P(Arredondamento, TiesGoToEven)
 {
     const Empate& c = GetParam();
     ASSERT_TRUE(banco.executaScript(QString::fromLatin1(c.ajuste)).ok());
-    const EstadoMotor& e = tarifa(QString::fromLatin1(c.numero), QString::fromLatin1(c.data),
+    const ResultadoTarifa e = tarifa(QString::fromLatin1(c.numero), QString::fromLatin1(c.data),
                                   QString::fromLatin1(c.hora), c.duracao);
     EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(c.valor));
 }

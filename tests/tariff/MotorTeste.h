@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/BancoTeste.h"
+#include "data/Valores.h"
 #include "tariff/MotorTarifa.h"
 
 #include <QFile>
@@ -31,13 +32,15 @@ protected:
         ASSERT_TRUE(motor->preparaEntradas().ok());
     }
 
-    // Prices one call as the recorder does: the price starts at 0.
-    const EstadoMotor& tarifa(const QString& numero, const QString& data, const QString& hora, qint64 duracao)
+    // Prices one call, its date and time read as the edges read them.
+    ResultadoTarifa tarifa(const QString& numero, const QString& data, const QString& hora, qint64 duracao)
     {
-        motor->estado().ValorChamada = Money();
-        const ErroBanco e = motor->TarifaChamada(numero, data, hora, duracao);
+        ResultadoTarifa r;
+        const std::optional<Horario> h = Horario::deHHMM(hora);
+        EXPECT_TRUE(h.has_value()) << hora.toStdString();
+        const ErroBanco e = motor->TarifaChamada(numero, DataDeTexto(data), h.value_or(Horario{}), duracao, &r);
         EXPECT_TRUE(e.ok()) << e.descricao.toStdString();
-        return motor->estado();
+        return r;
     }
 
     std::unique_ptr<MotorTarifa> motor;

@@ -73,7 +73,7 @@ TEST_P(CopiaDasTabelas, NextCallSeesTheChange)
     const auto& [m, outraConexao] = GetParam();
     const QString numero = QString::fromLatin1(m.numero);
     const QString hora = QString::fromLatin1(m.hora);
-    const EstadoMotor antes = tarifa(numero, Segunda, hora, m.duracao);
+    const ResultadoTarifa antes = tarifa(numero, Segunda, hora, m.duracao);
     if (outraConexao) {
         Banco outro;
         ASSERT_TRUE(outro.abre(arquivo).ok());
@@ -81,8 +81,8 @@ TEST_P(CopiaDasTabelas, NextCallSeesTheChange)
     } else {
         sql(QString::fromLatin1(m.sql));
     }
-    const EstadoMotor& e = tarifa(numero, Segunda, hora, m.duracao);
-    EXPECT_EQ(e.TipoChamada, QString::fromLatin1(m.tipo));
+    const ResultadoTarifa e = tarifa(numero, Segunda, hora, m.duracao);
+    EXPECT_EQ(e.tipo(), QString::fromLatin1(m.tipo));
     EXPECT_EQ(e.ValorChamada.toString(), QString::fromLatin1(m.valor));
     EXPECT_EQ(e.NumlDestino, m.numl);
     EXPECT_EQ(e.TipoDia, m.tipoDia);
@@ -116,20 +116,20 @@ TEST_F(ReferenciaTarifaTest, RolledBackChangeIsForgotten)
 TEST_F(ReferenciaTarifaTest, ReCreatedTableIsReloaded)
 {
     const QString numero = QStringLiteral("33334444");
-    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).TipoChamada, QStringLiteral("1"));
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).tipo(), QStringLiteral("1"));
     Banco outro;
     ASSERT_TRUE(outro.abre(arquivo).ok());
     ASSERT_TRUE(outro.executa(QStringLiteral("DROP TABLE tareslr")).ok());
     ASSERT_TRUE(outro.executa(outro.dialeto().criaTabela(*Esquema::tabela(QStringLiteral("tareslr")))).ok());
     ASSERT_TRUE(outro.executa(QStringLiteral("INSERT INTO tareslr (ESTACAO, NUML, TIPO, DDD_E) VALUES (3333, 102, '4', 0)"))
                     .ok());
-    const EstadoMotor& e = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
-    EXPECT_EQ(e.TipoChamada, QStringLiteral("4"));
+    const ResultadoTarifa e = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(e.tipo(), QStringLiteral("4"));
     EXPECT_EQ(e.NumlDestino, 102);
     // The new table is watched again: its next change is seen too.
     tarifa(numero, Segunda, QStringLiteral("1000"), 60);
     ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tareslr SET TIPO = '5' WHERE ESTACAO = 3333")).ok());
-    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).TipoChamada, QStringLiteral("5"));
+    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).tipo(), QStringLiteral("5"));
 }
 
 TEST_F(ReferenciaTarifaTest, AnotherFileIsReadAfresh)
@@ -164,8 +164,8 @@ TEST_F(ReferenciaTarifaTest, ChangeByAnotherProgramIsSeen)
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
                  {arquivo, QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.45 WHERE P_CODIGO = 21;")});
-    if (!sqlite.waitForStarted())
-        GTEST_SKIP() << "sqlite3 is not installed";
+    // The bootstrap installs sqlite3: without it this is a broken machine, not a case to skip.
+    ASSERT_TRUE(sqlite.waitForStarted()) << "sqlite3 is not installed";
     ASSERT_TRUE(sqlite.waitForFinished());
     ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
     EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
@@ -180,23 +180,23 @@ TEST_F(ReferenciaTarifaTest, ChangeByAnotherProgramIsSeen)
 TEST_F(ReferenciaTarifaTest, NameOfThePricedCallIsCurrent)
 {
     const QString numero = QStringLiteral("0211934567890");
-    auto nome = [&](MotorTarifa& m) {
-        return m.NomeDestinoDaChamada(m.estado().NumlDestino, m.estado().TipoChamada, numero,
-                                      QStringLiteral("S"));
+    auto nome = [&](MotorTarifa& m, const ResultadoTarifa& r) {
+        return m.NomeDestinoDaChamada(r, numero, QStringLiteral("S")).nome;
     };
     MotorTarifa novo(banco);
-    novo.estado().NumlDestino = 101;
-    novo.estado().TipoChamada = QStringLiteral("D");
-    EXPECT_EQ(nome(novo), QStringLiteral("CAMPINAS"));
+    ResultadoTarifa r;
+    r.NumlDestino = 101;
+    r.TipoChamada = TipoChamada::Ddd;
+    EXPECT_EQ(nome(novo, r), QStringLiteral("CAMPINAS"));
 
-    tarifa(numero, Segunda, QStringLiteral("1000"), 60);
-    ASSERT_EQ(motor->estado().NumlDestino, 101);
-    EXPECT_EQ(nome(*motor), QStringLiteral("CAMPINAS"));
+    r = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    ASSERT_EQ(r.NumlDestino, 101);
+    EXPECT_EQ(nome(*motor, r), QStringLiteral("CAMPINAS"));
     {
         Banco outro;
         ASSERT_TRUE(outro.abre(arquivo).ok());
         ASSERT_TRUE(outro.executa(QStringLiteral("UPDATE tarnoml SET NOME = 'VIRACOPOS' WHERE NUML = 101")).ok());
     }
-    tarifa(numero, Segunda, QStringLiteral("1000"), 60);
-    EXPECT_EQ(nome(*motor), QStringLiteral("VIRACOPOS"));
+    r = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(nome(*motor, r), QStringLiteral("VIRACOPOS"));
 }

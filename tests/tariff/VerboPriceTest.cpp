@@ -137,6 +137,59 @@ TEST_F(VerboPrice, BadArgumentsGiveUsageAndExitTwo)
     EXPECT_TRUE(s.err.contains(QLatin1String("linha 2"))) << s.err.toStdString();
 }
 
+// Hour limits of normal hours and discount windows stored as whole hours or as
+// four-digit times price the same; a half hour is honoured to the minute.
+TEST_F(VerboPrice, HourLimitsInEitherForm)
+{
+    const struct
+    {
+        const char* forma;
+        const char* normalIni;
+        const char* normalFim;
+        const char* descontoIni;
+        const char* descontoFim;
+    } formas[] = {{"horas inteiras", "8", "20", "20", "6"}, {"HHMM", "0800", "2000", "2000", "0600"}};
+    const QByteArray chamadas = "0311934567890 16/12/2024 0759 60\n0311934567890 16/12/2024 0800 60\n"
+                                "0311934567890 16/12/2024 1959 60\n0311934567890 16/12/2024 2000 60\n"
+                                "0021112125551234 16/12/2024 0559 60\n0021112125551234 16/12/2024 0600 60\n"
+                                "0021112125551234 16/12/2024 1959 60\n0021112125551234 16/12/2024 2000 60\n";
+    const char* const valores[] = {"0.1000", "0.2000", "0.2000", "0.1000", "1.0000", "1.5000", "1.5000", "1.0000"};
+    for (const auto& f : formas) {
+        {
+            Banco banco;
+            ASSERT_TRUE(banco.abre(pasta.filePath(QStringLiteral("dados/Bilvora.mdb"))).ok());
+            ASSERT_TRUE(banco
+                            .executa(QStringLiteral("UPDATE tarprest SET P_HORARIOI = ?, P_HORARIOF = ? WHERE P_CODIGO = 31"),
+                                     {QString::fromLatin1(f.normalIni), QString::fromLatin1(f.normalFim)})
+                            .ok());
+            ASSERT_TRUE(banco
+                            .executa(QStringLiteral("UPDATE tarddi SET DDI_IDESC = ?, DDI_FDESC = ? WHERE DDI_PRESTA = 21"
+                                                    " AND DDI_DG = 1"),
+                                     {QString::fromLatin1(f.descontoIni), QString::fromLatin1(f.descontoFim)})
+                            .ok());
+        }
+        const Saida s = roda(base() + QStringList{QStringLiteral("-")}, chamadas);
+        ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+        const QStringList linhas = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(linhas.size(), 8) << f.forma;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(linhas[i].contains(QStringLiteral("\"valor\":\"%1\"").arg(QString::fromLatin1(valores[i]))))
+                << f.forma << ": " << linhas[i].toStdString();
+    }
+    {
+        Banco banco;
+        ASSERT_TRUE(banco.abre(pasta.filePath(QStringLiteral("dados/Bilvora.mdb"))).ok());
+        ASSERT_TRUE(banco.executa(QStringLiteral("UPDATE tarprest SET P_HORARIOI = '0830' WHERE P_CODIGO = 31")).ok());
+    }
+    const Saida s = roda(base() + QStringList{QStringLiteral("-")},
+                         "0311934567890 16/12/2024 0829 60\n0311934567890 16/12/2024 0830 60\n");
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QStringList linhas = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("\"valor\":\"0.1000\""))) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].contains(QStringLiteral("\"valor\":\"0.2000\""))) << linhas[1].toStdString();
+}
+
 TEST_F(VerboPrice, MissingProgramFolderIsAnError)
 {
     const Saida s = roda({QStringLiteral("price"), QStringLiteral("--home"),

@@ -53,7 +53,8 @@ bool MensagensGui::pergunta(const QString& texto, const QString& titulo)
     QMessageBox caixa(QMessageBox::Question, titulo.isEmpty() ? tituloPadrao() : titulo, texto,
                       QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* botaoSim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
-    caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    // Enter must never confirm by accident: the questions guard deletions.
+    caixa.setDefaultButton(caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole));
     caixa.exec();
     const bool sim = caixa.clickedButton() == botaoSim;
     ocupado(estavaOcupado);

@@ -43,7 +43,7 @@ frmAbout::frmAbout(Modo modo, const ControleAcesso& acesso, Sessao& sessao, Mens
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(m_modo == Modo::Sobre ? QStringLiteral("Sobre o Quelta") : QStringLiteral("Quelta"));
     setModal(true);
-    setFixedSize(Principal::pixels(7590), Principal::pixels(4300));
+    setFixedSize(pixels(7590), pixels(4300));
     montaCabecalho(semFigura);
     if (m_modo == Modo::Login)
         montaLogin();
@@ -189,7 +189,7 @@ void frmAbout::posiciona(const QWidget* referencia)
 {
     const QRect area = referencia ? referencia->frameGeometry() : QRect();
     const int x = area.left() + std::max(0, (area.width() - width()) / 2);
-    move(x, Principal::pixels(1700));
+    move(x, pixels(1700));
 }
 
 QLineEdit* frmAbout::caixaDo(int campo) const

@@ -65,7 +65,7 @@ frmLogin::frmLogin(const ControleAcesso& acesso, Mensagens& mensagens, RelatorEr
     layout->addWidget(atencao, 1);
     layout->addLayout(campos);
     layout->addLayout(botoes);
-    setFixedSize(Principal::pixels(5055), Principal::pixels(4605));
+    setFixedSize(pixels(5055), pixels(4605));
 
     connect(m_concordo, &QPushButton::clicked, this, &frmLogin::concorda);
     connect(m_voltar, &QPushButton::clicked, this, &QDialog::reject);
@@ -75,7 +75,7 @@ void frmLogin::posiciona(const QWidget* referencia)
 {
     const QRect area = referencia ? referencia->frameGeometry() : QRect();
     const int x = area.left() + std::max(0, (area.width() - width()) / 2);
-    move(x, Principal::pixels(1550));
+    move(x, pixels(1550));
 }
 
 void frmLogin::concorda()

@@ -5,6 +5,8 @@
 #include "capture/ui/CapturaDesktop.h"
 #include "app/ui/MensagensGui.h"
 #include "data/Ambiente.h"
+#include "registry/ui/JanelasCadastro.h"
+#include "tariff/ui/JanelasReferencia.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +34,9 @@ int main(int argc, char** argv)
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Pasta do programa."),
                                   QStringLiteral("pasta"));
     opcoes.addOption(home);
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Reproduz o arquivo de coleta DEMO.BIL como ligações de hoje."));
+    opcoes.addOption(demo);
     opcoes.addPositionalArgument(QStringLiteral("SOBRE|AMBOS"),
                                  QStringLiteral("Caixa de entrada sem a figura."));
     opcoes.process(app);
@@ -56,6 +61,8 @@ int main(int argc, char** argv)
 
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
+    quelta::registraJanelasReferencia(principal);
+    quelta::registraJanelasCadastro(principal);
     QObject::connect(&principal, &quelta::mdiPrincipal::encerrar, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // Sized to the screen first, so it fills it even where no window manager maximises.
@@ -65,7 +72,14 @@ int main(int argc, char** argv)
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
     captura.carrega();
-    if (!principal.login(semFigura))
+    if (!principal.login(semFigura)) {
+        captura.encerra();
         return 0;
-    return app.exec();
+    }
+    if (opcoes.isSet(demo))
+        captura.iniciaDemonstracao();
+    const int codigo = app.exec();
+    // No call received is given up without a word.
+    captura.encerra();
+    return codigo;
 }

@@ -1,6 +1,7 @@
 #include "app/ui/mdiPrincipal.h"
 
 #include "app/Direitos.h"
+#include "app/MenuPrincipal.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmLogin.h"
 #include "app/ui/frmProgress.h"
@@ -28,12 +29,10 @@ namespace quelta {
 
 using namespace Entrada;
 
-const QString mdiPrincipal::LegendaColetaAberta = QStringLiteral("ZUMBREL - Quelta/IDC PC - ");
-const QString mdiPrincipal::LegendaColetaFechada = QStringLiteral("ZUMBREL - Quelta/IDC PC -");
 
 mdiPrincipal::mdiPrincipal(Ambiente& ambiente, Senha::Custo custo, QWidget* pai)
     : QMainWindow(pai), m_ambiente(ambiente), m_acesso(ambiente.banco(), custo),
-      m_coleta(ambiente.pastaPrograma()), m_area(new QMdiArea(this))
+      m_coleta(ambiente.pastaPrograma(), ambiente.relogio()), m_area(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("mdiPrincipal"));
     setWindowTitle(Principal::titulo());
@@ -44,7 +43,7 @@ mdiPrincipal::mdiPrincipal(Ambiente& ambiente, Senha::Custo custo, QWidget* pai)
 
     // The first column sort after start is descending.
     m_ordem.define(true);
-    m_protegidas = {FecharColeta, ConfigurarPorta, ConfPabx, Reparar, EquipPabx, EquipIdentificador};
+    m_protegidas = MenuPrincipal::protegidas();
 
     montaMenus();
     montaBarra();
@@ -99,76 +98,35 @@ QAction* mdiPrincipal::item(QMenu* menu, const QString& texto, const QString& no
 void mdiPrincipal::montaMenus()
 {
     QMenuBar* barra = menuBar();
-
-    QMenu* arquivo = submenu(barra, QStringLiteral("&Arquivo"), QStringLiteral("mnu_arquivo"));
-    item(arquivo, QStringLiteral("&Abrir Arquivo de Coleta..."), AbrirColeta);
-    item(arquivo, QStringLiteral("&Fechar Arquivo de Coleta"), FecharColeta);
-    arquivo->addSeparator();
-    item(arquivo, QStringLiteral("&Configurar Impressora"), Impressora);
-    arquivo->addSeparator();
-    item(arquivo, QStringLiteral("&Sair"), Sair);
-
-    QMenu* comunicacao = submenu(barra, QStringLiteral("Co&municação"), QStringLiteral("mnu_comunicacao"));
-    item(comunicacao, QStringLiteral("&Abrir Porta Serial"), AbrirPorta)->setCheckable(true);
-    item(comunicacao, QStringLiteral("&Configurar Porta Serial"), ConfigurarPorta);
-
-    QMenu* cadastros = submenu(barra, QStringLiteral("&Cadastros"), QStringLiteral("mnu_cadastros"));
-    QMenu* internos = submenu(cadastros, QStringLiteral("&Internos"), Internos);
-    item(internos, QStringLiteral("&Agenda"), Agenda);
-    item(internos, QStringLiteral("&Setores/Ramais"), Setores);
-    item(internos, QStringLiteral("&Linhas"), Linhas);
-    item(internos, QStringLiteral("&Usuários"), Usuarios);
-    QMenu* externos = submenu(cadastros, QStringLiteral("&Externos"), Externos);
-    item(externos, QStringLiteral("&Cidades"), Cidades);
-    item(externos, QStringLiteral("C&hamadas"), Chamadas);
-    item(externos, QStringLiteral("&Feriados"), Feriados);
-    QMenu* prefixos = submenu(externos, QStringLiteral("&Prefixos"), Prefixos);
-    item(prefixos, QStringLiteral("&Locais"), PrefLocais);
-    item(prefixos, QStringLiteral("&Nacionais"), PrefNacionais);
-    item(prefixos, QStringLiteral("&Internacionais"), PrefInternacionais);
-    item(prefixos, QStringLiteral("&Especiais"), PrefEspeciais);
-    QMenu* tarifas = submenu(externos, QStringLiteral("&Tarifas"), Tarifas);
-    item(tarifas, QStringLiteral("&Prestadora"), Prestadora);
-    item(tarifas, QStringLiteral("&Taxas"), Taxas);
-
-    QMenu* relatorios = submenu(barra, QStringLiteral("&Relatórios"), Relatorios);
-    item(relatorios, QStringLiteral("&Cadastros"), RelCadastros);
-    QMenu* chamadas = submenu(relatorios, QStringLiteral("C&hamadas"), RelChamadas);
-    item(chamadas, QStringLiteral("&Detalhado"), RelDetalhado);
-    item(chamadas, QStringLiteral("&Resumido"), RelResumido);
-    item(chamadas, QStringLiteral("&Telefones mais acessados"), RelAcessos);
-
-    // A top-level entry that acts by itself.
-    QAction* graficos = barra->addAction(QStringLiteral("&Gráficos"));
-    graficos->setObjectName(Graficos);
-    m_acoes.insert(Graficos, graficos);
-    connect(graficos, &QAction::triggered, this, [this] { executa(Graficos); });
-
-    QMenu* monitores = submenu(barra, QStringLiteral("&Monitores"), Monitores);
-    item(monitores, QStringLiteral("&Serial"), MonSerial)->setCheckable(true);
-    item(monitores, QStringLiteral("&Visor"), MonVisor)->setCheckable(true);
-
-    m_menuJanelas = submenu(barra, QStringLiteral("&Janelas"), Janelas);
+    for (const MenuPrincipal::Item& i : MenuPrincipal::arvore()) {
+        QMenu* pai = m_submenus.value(i.pai);
+        QWidget* onde = i.pai.isEmpty() ? static_cast<QWidget*>(barra) : pai;
+        switch (i.tipo) {
+        case MenuPrincipal::Tipo::Menu:
+            submenu(onde, i.texto, i.nome);
+            break;
+        case MenuPrincipal::Tipo::Item:
+            item(pai, i.texto, i.nome);
+            break;
+        case MenuPrincipal::Tipo::Marcavel:
+            item(pai, i.texto, i.nome)->setCheckable(true);
+            break;
+        case MenuPrincipal::Tipo::Separador:
+            pai->addSeparator();
+            break;
+        case MenuPrincipal::Tipo::Acao: {
+            // A top-level entry that acts by itself.
+            QAction* a = barra->addAction(i.texto);
+            a->setObjectName(i.nome);
+            m_acoes.insert(i.nome, a);
+            const QString nome = i.nome;
+            connect(a, &QAction::triggered, this, [this, nome] { executa(nome); });
+            break;
+        }
+        }
+    }
+    m_menuJanelas = m_submenus.value(Janelas);
     connect(m_menuJanelas, &QMenu::aboutToShow, this, &mdiPrincipal::preencheJanelas);
-
-    QMenu* utilitarios = submenu(barra, QStringLiteral("&Utilitários"), Utilitarios);
-    QMenu* banco = submenu(utilitarios, QStringLiteral("&Banco de Dados"), BancoDados);
-    item(banco, QStringLiteral("&Reparar Banco de Dados"), Reparar);
-    item(banco, QStringLiteral("&Importar Dados"), Importar);
-    item(banco, QStringLiteral("&Backup de Arquivos"), Backup);
-    item(banco, QStringLiteral("R&ecalcular Chamadas"), Recalcular);
-    item(banco, QStringLiteral("&Gerar Nova Área"), GerarArea);
-    QMenu* configuracoes = submenu(utilitarios, QStringLiteral("Con&figurações"), Configuracoes);
-    item(configuracoes, QStringLiteral("&Pabx"), ConfPabx);
-    item(configuracoes, QStringLiteral("&Identificador"), ConfIdentificador);
-    item(configuracoes, QStringLiteral("&Layout arquivo Integração"), ConfIntegracao);
-    QMenu* equipamento = submenu(configuracoes, QStringLiteral("&Equipamento"), Equipamento);
-    item(equipamento, QStringLiteral("&Pabx"), EquipPabx)->setCheckable(true);
-    item(equipamento, QStringLiteral("&Identificador"), EquipIdentificador)->setCheckable(true);
-
-    QMenu* ajuda = submenu(barra, QStringLiteral("A&juda"), Ajuda);
-    item(ajuda, QStringLiteral("&Ajuda do Quelta"), AjudaQuelta);
-    item(ajuda, QStringLiteral("&Sobre o Quelta"), Sobre);
 }
 
 QAction* mdiPrincipal::botaoBarra(const QString& chave, const QString& texto, const QString& imagem,
@@ -261,7 +219,7 @@ void mdiPrincipal::montaStatus()
     for (int i = 0; i < 3; ++i) {
         auto* p = new QLabel(this);
         p->setObjectName(QStringLiteral("painel%1").arg(i + 1));
-        p->setFixedWidth(Principal::pixels(larguras[i]));
+        p->setFixedWidth(pixels(larguras[i]));
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         p->installEventFilter(this);
         statusBar()->addWidget(p);
@@ -445,15 +403,13 @@ void mdiPrincipal::closeEvent(QCloseEvent* evento)
 
 void mdiPrincipal::abreColeta()
 {
-    QString erro;
-    if (!m_coleta.abre(&erro)) {
+    if (const QString erro = m_coleta.abre(); !erro.isEmpty()) {
         m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
         return;
     }
     acao(AbrirColeta)->setEnabled(false);
     acao(FecharColeta)->setEnabled(true);
-    m_legendaPainel = LegendaColetaAberta;
-    emit legendaPainelMudou(m_legendaPainel);
+    emit legendaPainelMudou(legendaPainel());
 }
 
 void mdiPrincipal::fechaColeta()
@@ -461,8 +417,7 @@ void mdiPrincipal::fechaColeta()
     m_coleta.fecha();
     acao(AbrirColeta)->setEnabled(true);
     acao(FecharColeta)->setEnabled(false);
-    m_legendaPainel = LegendaColetaFechada;
-    emit legendaPainelMudou(m_legendaPainel);
+    emit legendaPainelMudou(legendaPainel());
 }
 
 // ---- other entries ------------------------------------------------------------------
@@ -537,16 +492,6 @@ void mdiPrincipal::definePainel2(const QString& texto)
     m_paineis[1]->setText(texto);
 }
 
-bool mdiPrincipal::marcadorLog() const
-{
-    return Principal::temMarcadorLog(m_paineis[1]->text());
-}
-
-void mdiPrincipal::alternaMarcadorLog()
-{
-    m_paineis[1]->setText(Principal::alternaMarcadorLog(m_paineis[1]->text()));
-}
-
 void mdiPrincipal::atualizaData()
 {
     m_paineis[2]->setText(m_ambiente.relogio().hoje().toString(QStringLiteral("dd/MM/yyyy")));
@@ -558,7 +503,7 @@ bool mdiPrincipal::eventFilter(QObject* objeto, QEvent* evento)
         const auto* clique = static_cast<QMouseEvent*>(evento);
         const Qt::KeyboardModifiers todas = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         if (clique->button() == Qt::RightButton && (clique->modifiers() & todas) == todas) {
-            alternaMarcadorLog();
+            emit gestoReproducao();
             return true;
         }
     }

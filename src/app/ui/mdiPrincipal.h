@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Acesso.h"
-#include "app/ArquivoColeta.h"
 #include "app/Principal.h"
 #include "app/Senha.h"
 #include "app/Sessao.h"
+#include "capture/LogCaptura.h"
 #include "data/ui/Grade.h"
 
 #include <QHash>
@@ -58,6 +58,8 @@ public:
     bool disponivel(const QString& entrada) const;
     // Runs what the entry does, asking for the password first where needed.
     void executa(const QString& entrada);
+    // The child window an entry opened and that is still open, else null.
+    QWidget* aberta(const QString& entrada) const { return m_abertas.value(alvo(entrada)); }
 
     // The start-up login box; false when the user chose to leave from it.
     bool login(bool semFigura);
@@ -70,8 +72,6 @@ public:
     // Status bar panels 1 to 3.
     QLabel* painel(int numero) const;
     void definePainel2(const QString& texto);
-    bool marcadorLog() const;
-    void alternaMarcadorLog();
     void atualizaData();
 
     Ambiente& ambiente() { return m_ambiente; }
@@ -82,16 +82,15 @@ public:
     OrdemGrade& ordemGrade() { return m_ordem; }
     frmProgress& progresso();
     QPrinter& impressora();
-    ArquivoColeta& arquivoColeta() { return m_coleta; }
+    // The capture log, the same writer the collector uses.
+    captura::LogCaptura& arquivoColeta() { return m_coleta; }
     // Caption the call panel shows while the capture log is open or closed.
-    const QString& legendaPainel() const { return m_legendaPainel; }
+    QString legendaPainel() const { return m_coleta.tituloPainel(); }
     bool monitorSerial() const;
     bool monitorVisor() const;
     const DadosEmpresa& empresa() const { return m_empresa; }
     void defineEmpresa(const DadosEmpresa& empresa) { m_empresa = empresa; }
 
-    static const QString LegendaColetaAberta;  // "ZUMBREL - Quelta/IDC PC - "
-    static const QString LegendaColetaFechada; // "ZUMBREL - Quelta/IDC PC -"
 
 public slots:
     void sair();      // "&Sair": the exit confirmation
@@ -109,6 +108,8 @@ signals:
     void legendaPainelMudou(const QString& legenda);
     // After the printer set-up the call panel redraws itself.
     void impressoraConfigurada();
+    // The status-bar gesture (right click with Shift, Ctrl and Alt): starts or stops the replay.
+    void gestoReproducao();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -131,10 +132,9 @@ private:
     Ambiente& m_ambiente;
     ControleAcesso m_acesso;
     Sessao m_sessao;
-    ArquivoColeta m_coleta;
+    captura::LogCaptura m_coleta;
     OrdemGrade m_ordem;
     DadosEmpresa m_empresa;
-    QString m_legendaPainel;
     bool m_encerrando = false;
 
     QMdiArea* m_area;

@@ -9,11 +9,15 @@
 #include "data/ui/Grade.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QToolButton>
 
 namespace quelta::captura {
@@ -48,9 +52,8 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
       m_barra(std::make_unique<BarraPrincipal>(principal))
 {
     Ambiente& amb = principal.ambiente();
-    m_sessao = std::make_unique<SessaoCaptura>(amb, m_settings, *m_barra);
     // The main window keeps the capture log (its menu opens and closes it).
-    m_sessao->recepcao().log = [this](const QByteArray& bloco) { m_principal.arquivoColeta().grava(bloco); };
+    m_sessao = std::make_unique<SessaoCaptura>(amb, m_settings, *m_barra, &principal.arquivoColeta());
     m_sessao->recepcao().monitor = [this](const QString& bloco) {
         if (m_principal.monitorSerial())
             mostraMonitor(bloco);
@@ -75,14 +78,25 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
         return janela;
     });
     principal.registraAcao(BtnRefresh, [this] { AtualizaPainel(); });
+    principal.registraAcao(ReproduzirColeta, [this] { escolheReproducao(); });
+    connect(&principal, &mdiPrincipal::gestoReproducao, this, [this] {
+        m_sessao->alternaReproducao();
+        segueReproducao();
+    });
+    connect(&m_sessao->temporizador(), &Temporizador2::reproducaoMudou, this, [this] { segueReproducao(); });
     connect(&principal, &mdiPrincipal::sessaoIniciada, this,
-            [this] { m_sessao->gravador().defineVisualiza(m_principal.sessao().visualiza); });
+            [this] { m_sessao->painel().defineVisualiza(m_principal.sessao().visualiza); });
     connect(&principal, &mdiPrincipal::descarregaPainel, this, &CapturaDesktop::descarrega);
     connect(&principal, &mdiPrincipal::legendaPainelMudou, this, [this](const QString& legenda) {
         if (m_painel)
             m_painel->setWindowTitle(legenda);
     });
     principal.installEventFilter(this);
+    m_repeticao.setInterval(1000);
+    connect(&m_repeticao, &QTimer::timeout, this, [this] {
+        if (m_sessao->fila().tenta())
+            m_repeticao.stop();
+    });
 }
 
 CapturaDesktop::~CapturaDesktop()
@@ -152,6 +166,32 @@ void CapturaDesktop::AtualizaPainel()
     msg.ocupado(false);
 }
 
+void CapturaDesktop::escolheReproducao()
+{
+    if (m_sessao->reproduzindo()) {
+        m_sessao->paraReproducao();
+    } else {
+        const QString arquivo = QFileDialog::getOpenFileName(
+            &m_principal, QStringLiteral("Reproduzir Arquivo de Coleta"), m_principal.ambiente().pastaPrograma(),
+            QStringLiteral("Arquivos de coleta (*.BIL *.bil *.log *.txt);;Todos os arquivos (*)"));
+        if (!arquivo.isEmpty())
+            m_sessao->iniciaReproducao(arquivo);
+    }
+    segueReproducao();
+}
+
+void CapturaDesktop::iniciaDemonstracao()
+{
+    m_sessao->iniciaReproducao(QString(), true);
+    segueReproducao();
+}
+
+void CapturaDesktop::segueReproducao()
+{
+    if (QAction* a = m_principal.acao(Entrada::ReproduzirColeta))
+        a->setChecked(m_sessao->reproduzindo());
+}
+
 void CapturaDesktop::mostraMonitor(const QString& bloco)
 {
     if (!m_monitor) {
@@ -170,11 +210,52 @@ void CapturaDesktop::mostraMonitor(const QString& bloco)
 
 void CapturaDesktop::descarrega()
 {
-    // Without the panel this station does not collect.
+    // Without the panel this station does not collect; calls already received
+    // are still stored.
     m_sessao->temporizador().para();
+    m_sessao->paraReproducao();
     m_sessao->porta().fecha();
     if (m_subPainel)
         m_subPainel->close();
+    if (m_sessao->fila().pendentes() > 0)
+        m_repeticao.start();
+}
+
+bool CapturaDesktop::encerra(int segundos)
+{
+    m_repeticao.stop();
+    m_sessao->temporizador().para();
+    m_sessao->paraReproducao();
+    FilaGravacao& fila = m_sessao->fila();
+    if (fila.conclui())
+        return true;
+    QProgressDialog espera(QStringLiteral("Gravando %1 chamadas que aguardam o banco de dados...").arg(fila.pendentes()),
+                           QString(), 0, segundos);
+    espera.setWindowTitle(QStringLiteral("Quelta"));
+    espera.setMinimumDuration(0);
+    espera.setWindowModality(Qt::ApplicationModal);
+    espera.show();
+    for (int i = 0; i < segundos && !fila.conclui(); ++i) {
+        espera.setValue(i);
+        espera.setLabelText(
+            QStringLiteral("Gravando %1 chamadas que aguardam o banco de dados...").arg(fila.pendentes()));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    espera.close();
+    if (fila.pendentes() == 0)
+        return true;
+    m_principal.ambiente().erros().GravaLog(
+        QStringLiteral("%1 chamadas não foram gravadas ao sair: %2").arg(fila.pendentes()).arg(fila.ultimoErro()));
+    m_principal.ambiente().mensagens().mostra(
+        QStringLiteral("%1 chamadas não puderam ser gravadas no banco de dados (%2).\n"
+                       "Elas estão no arquivo de captura %3 e podem ser gravadas depois com \"quelta-cli feed\".")
+            .arg(fila.pendentes())
+            .arg(fila.ultimoErro(), m_principal.arquivoColeta().caminho()),
+        Mensagens::Icone::Aviso);
+    return false;
 }
 
 bool CapturaDesktop::eventFilter(QObject* objeto, QEvent* evento)

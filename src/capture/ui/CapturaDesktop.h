@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +42,15 @@ public:
     void alternaPorta();
     // The tool bar key "refresh".
     void AtualizaPainel();
+    // "&Reproduzir Arquivo de Coleta...": stops a running replay, or starts one of a chosen file.
+    void escolheReproducao();
+    // The demonstration: DEMO.BIL replayed as today's calls.
+    void iniciaDemonstracao();
+
+    // At the end of the program: calls still waiting for the database are
+    // tried for up to `segundos` while the user is told so; those that still
+    // cannot be stored are named, with where to find them. True when none is left.
+    bool encerra(int segundos = 30);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -48,6 +58,7 @@ protected:
 private:
     void mostraMonitor(const QString& bloco);
     void seguePorta();
+    void segueReproducao();
     void descarrega();
 
     mdiPrincipal& m_principal;
@@ -58,6 +69,8 @@ private:
     QPointer<QueltaIDCMAIN> m_painel;
     QPointer<QMdiSubWindow> m_subPainel;
     QPointer<frmMonitSerial> m_monitor;
+    // Retries of refused writes once the panel and its timer are gone.
+    QTimer m_repeticao;
 };
 
 } // namespace quelta::captura

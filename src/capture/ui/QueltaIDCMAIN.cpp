@@ -74,6 +74,7 @@ QueltaIDCMAIN::QueltaIDCMAIN(PainelLigacoes& painel, QWidget* pai) : QWidget(pai
     m_figura->setObjectName(QStringLiteral("figura"));
     connect(&painel, &PainelLigacoes::linhaAcrescentada, this, &QueltaIDCMAIN::acrescenta);
     connect(&painel, &PainelLigacoes::listasLimpas, this, &QueltaIDCMAIN::limpa);
+    connect(&painel, &PainelLigacoes::listasRedesenhadas, this, &QueltaIDCMAIN::redesenha);
     adaptaLargura(pai ? pai->width() : pixels(LimiteGrande));
 }
 
@@ -115,6 +116,16 @@ void QueltaIDCMAIN::limpa()
 {
     for (QListWidget* l : m_listas)
         l->clear();
+}
+
+void QueltaIDCMAIN::redesenha()
+{
+    for (int i = 0; i < NumeroListas; ++i) {
+        QListWidget* lista = m_listas[size_t(i)];
+        lista->clear();
+        lista->addItems(m_painel.lista(ListaPainel(i)));
+        lista->setCurrentRow(lista->count() - 1);
+    }
 }
 
 } // namespace quelta::captura

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/PainelLigacoes.h"
+#include "data/Twips.h"
 
 #include <QWidget>
 
@@ -28,14 +29,13 @@ public:
     // Lays the panel out for a main window of this width (pixels).
     void adaptaLargura(int larguraPrincipal);
 
-    // Twips of the old screen to pixels (15 twips a pixel at 96 dpi).
-    static constexpr int pixels(int twips) { return (twips + 7) / 15; }
     // Main-window width above which the large layout is used.
     static constexpr int LimiteGrande = 12120;
 
 private:
     void acrescenta(ListaPainel l, const QString& linha);
     void limpa();
+    void redesenha();
 
     PainelLigacoes& m_painel;
     std::array<QGroupBox*, NumeroListas> m_molduras{};

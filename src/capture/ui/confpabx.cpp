@@ -1,4 +1,5 @@
 #include "capture/ui/confpabx.h"
+#include "data/Twips.h"
 
 #include "data/Ambiente.h"
 #include "data/Valores.h"
@@ -26,11 +27,6 @@ namespace quelta {
 
 namespace {
 
-// Widths are kept in twips, as the layout was designed; 15 twips make a pixel.
-int px(int twips)
-{
-    return twips / 15;
-}
 
 QTableWidget* grade(const QString& nome, const QStringList& cabecalho, const QList<int>& larguras,
                     const QStringList& linhas)
@@ -45,8 +41,8 @@ QTableWidget* grade(const QString& nome, const QStringList& cabecalho, const QLi
     g->setTabKeyNavigation(false);
     int total = 4;
     for (int c = 0; c < larguras.size(); ++c) {
-        g->setColumnWidth(c, px(larguras.at(c)));
-        total += px(larguras.at(c));
+        g->setColumnWidth(c, pixels(larguras.at(c)));
+        total += pixels(larguras.at(c));
     }
     for (int r = 0; r < linhas.size(); ++r) {
         for (int c = 0; c < cabecalho.size(); ++c)

@@ -1,4 +1,5 @@
 #include "data/ui/Grade.h"
+#include "data/Twips.h"
 
 #include "data/Banco.h"
 #include "data/Mensagens.h"
@@ -19,8 +20,8 @@ namespace quelta {
 
 namespace {
 
-// 135 twips per character of the first row's value, at 15 twips a pixel.
-constexpr int PixelsPorCaractere = 135 / 15;
+// 135 twips per character of the first row's value.
+constexpr int PixelsPorCaractere = pixels(135);
 
 void ajustaAparencia(QTableWidget* grade)
 {
@@ -58,18 +59,7 @@ void finaliza(QTableWidget* grade, Mensagens& mensagens)
 
 QString TextoCelula(const QVariant& valor)
 {
-    if (!valor.isValid() || valor.isNull())
-        return QString();
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
-        // Brazilian decimal comma whatever the machine's locale.
-        QString t = QString::number(valor.toDouble(), 'f', 4);
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-        return t.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
-    return valor.toString();
+    return TextoValor(valor);
 }
 
 void PreencherGrid(const Registros& registros, QTableWidget* grade, Cabecalho modo, Mensagens& mensagens,
@@ -209,7 +199,7 @@ ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql,
 
 void PosicionaForm(QWidget* janela)
 {
-    constexpr int Topo = 20 / 15 + 1; // 20 twips, rounded up to a whole pixel
+    constexpr int Topo = pixels(20 + 14); // 20 twips, rounded up to a whole pixel
     QWidget* alvo = janela;
     int largura = 0;
     QPoint origem;

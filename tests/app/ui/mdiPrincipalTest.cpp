@@ -264,7 +264,7 @@ TEST_F(mdiPrincipalTest, ArquivoDeColetaEGestoDaBarraDeStatus)
     usuario(QStringLiteral("ANA"), QStringLiteral("SOL"), 1);
     auto w = abre();
     entraComo(*w, QStringLiteral("ANA"), QStringLiteral("SOL"));
-    EXPECT_EQ(w->legendaPainel(), QStringLiteral("ZUMBREL - Quelta/IDC PC - "));
+    EXPECT_EQ(w->legendaPainel(), QStringLiteral("ZUMBREL - Quelta/IDC PC - arqpabx.log"));
     EXPECT_FALSE(w->acao(AbrirColeta)->isEnabled());
     EXPECT_TRUE(w->acao(FecharColeta)->isEnabled());
 
@@ -284,13 +284,14 @@ TEST_F(mdiPrincipalTest, ArquivoDeColetaEGestoDaBarraDeStatus)
     w->definePainel2(QStringLiteral("Serial:1 Fechada "));
     const Qt::KeyboardModifiers todas = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     // Without all three keys held, nothing happens.
+    int gestos = 0;
+    QObject::connect(w.get(), &mdiPrincipal::gestoReproducao, [&] { ++gestos; });
     QTest::mouseClick(w->painel(2), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_FALSE(w->marcadorLog());
+    EXPECT_EQ(gestos, 0);
     QTest::mouseClick(w->painel(2), Qt::RightButton, todas);
-    EXPECT_EQ(w->painel(2)->text(), QStringLiteral("Serial:1 Fechada  - Processando Log - Aguarde..."));
-    EXPECT_TRUE(w->marcadorLog());
+    EXPECT_EQ(gestos, 1);
     QTest::mouseClick(w->statusBar(), Qt::RightButton, todas);
-    EXPECT_EQ(w->painel(2)->text(), QStringLiteral("Serial:1 Fechada"));
+    EXPECT_EQ(gestos, 2);
 }
 
 } // namespace

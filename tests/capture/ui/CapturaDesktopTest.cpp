@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 namespace quelta::teste {
 namespace {
@@ -60,11 +61,16 @@ TEST_F(CapturaDesktopTest, TheStatusBarGestureReplaysTheDemoFileOntoThePanelWith
     EXPECT_FALSE(principal->acao(Entrada::AbrirPorta)->isChecked());
     EXPECT_EQ(principal->painel(2)->text(), QStringLiteral("Serial:/dev/quelta-sem-porta Fechada "));
 
-    principal->alternaMarcadorLog();
-    ASSERT_TRUE(principal->marcadorLog());
-    for (int i = 0; i < 200 && principal->marcadorLog(); ++i)
+    QTest::mouseClick(principal->painel(2), Qt::RightButton,
+                      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(captura->sessao().reproduzindo());
+    EXPECT_TRUE(principal->painel(2)->text().endsWith(QStringLiteral(" - Processando Log - Aguarde...")));
+    EXPECT_TRUE(principal->acao(Entrada::ReproduzirColeta)->isChecked());
+    for (int i = 0; i < 200 && captura->sessao().reproduzindo(); ++i)
         captura->sessao().temporizador().tique();
-    EXPECT_FALSE(principal->marcadorLog());
+    EXPECT_FALSE(captura->sessao().reproduzindo());
+    EXPECT_FALSE(principal->painel(2)->text().contains(QStringLiteral("Processando")));
+    EXPECT_FALSE(principal->acao(Entrada::ReproduzirColeta)->isChecked());
     const qint64 gravadas = captura->sessao().fila().gravadas();
     EXPECT_GT(gravadas, 20);
     EXPECT_EQ(linhasNoPainel(), gravadas);
@@ -97,12 +103,48 @@ TEST_F(CapturaDesktopTest, ThePanelFollowsTheMainWindowWidth)
 {
     captura = std::make_unique<CapturaDesktop>(*principal, &settings);
     ASSERT_TRUE(captura->carrega());
-    principal->resize(QueltaIDCMAIN::pixels(15000), 700);
+    principal->resize(pixels(15000), 700);
     QApplication::processEvents();
     EXPECT_TRUE(captura->painel()->layoutGrande());
-    principal->resize(QueltaIDCMAIN::pixels(11000), 700);
+    principal->resize(pixels(11000), 700);
     QApplication::processEvents();
     EXPECT_FALSE(captura->painel()->layoutGrande());
+}
+
+} // namespace
+} // namespace quelta::teste
+
+namespace quelta::teste {
+namespace {
+
+// Calls the database still refuses when the program ends are tried for a
+// while, then named to the user with where they can be found; calls received
+// before the panel went away are still stored afterwards.
+TEST_F(CapturaDesktopTest, NoCallIsGivenUpSilently)
+{
+    captura = std::make_unique<CapturaDesktop>(*principal, &settings);
+    ASSERT_TRUE(captura->carrega());
+    ASSERT_TRUE(captura->sessao().recarregaLayout().ok());
+    const QByteArray registro = "03/11/26   08:12  2040 001 30311234             00:02:10 S\r\n";
+    Banco outro;
+    ASSERT_TRUE(outro.abre(ambiente->arquivoBanco()).ok());
+    ASSERT_TRUE(outro.executa(QStringLiteral("BEGIN IMMEDIATE")).ok());
+    captura->sessao().recepcao().recebePabx(registro);
+    ASSERT_EQ(captura->sessao().fila().pendentes(), 1);
+    mensagens.limpa();
+    EXPECT_FALSE(captura->encerra(1));
+    ASSERT_EQ(mensagens.mostradas.size(), 1);
+    EXPECT_TRUE(mensagens.ultima().texto.startsWith(QStringLiteral("1 chamadas não puderam ser gravadas")))
+        << mensagens.ultima().texto.toStdString();
+    EXPECT_TRUE(mensagens.ultima().texto.contains(QStringLiteral("arqpabx.log")));
+
+    // The panel goes away (a user who neither collects nor views): the call still gets stored.
+    emit principal->descarregaPainel();
+    ASSERT_TRUE(outro.executa(QStringLiteral("ROLLBACK")).ok());
+    for (int i = 0; i < 50 && captura->sessao().fila().pendentes() > 0; ++i)
+        QTest::qWait(100);
+    EXPECT_EQ(captura->sessao().fila().pendentes(), 0);
+    EXPECT_TRUE(captura->encerra(1));
 }
 
 } // namespace

@@ -28,15 +28,15 @@ TEST(QueltaIDCMAIN, ListsFollowThePanelAndTheLayoutFollowsTheMainWindow)
     EXPECT_TRUE(janela.lista(ListaPainel::Recebidas)->font().bold());
     EXPECT_FALSE(janela.lista(ListaPainel::DDI)->font().bold());
 
-    janela.adaptaLargura(QueltaIDCMAIN::pixels(12120) + 1);
+    janela.adaptaLargura(quelta::pixels(12120) + 1);
     EXPECT_TRUE(janela.layoutGrande());
     EXPECT_EQ(janela.lista(ListaPainel::Locais)->font().pointSize(), 11);
-    EXPECT_EQ(janela.moldura(ListaPainel::DDI)->y(), QueltaIDCMAIN::pixels(7290));
-    EXPECT_EQ(janela.width(), QueltaIDCMAIN::pixels(15270));
-    janela.adaptaLargura(QueltaIDCMAIN::pixels(12120));
+    EXPECT_EQ(janela.moldura(ListaPainel::DDI)->y(), quelta::pixels(7290));
+    EXPECT_EQ(janela.width(), quelta::pixels(15270));
+    janela.adaptaLargura(quelta::pixels(12120));
     EXPECT_FALSE(janela.layoutGrande());
     EXPECT_EQ(janela.lista(ListaPainel::Locais)->font().pointSize(), 8);
-    EXPECT_EQ(janela.moldura(ListaPainel::DDI)->y(), QueltaIDCMAIN::pixels(5600));
+    EXPECT_EQ(janela.moldura(ListaPainel::DDI)->y(), quelta::pixels(5600));
 
     painel.limpa();
     EXPECT_EQ(janela.lista(ListaPainel::Locais)->count(), 0);

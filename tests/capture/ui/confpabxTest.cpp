@@ -1,5 +1,6 @@
 #include "capture/ui/confpabx.h"
 #include "capture/PacotePabx.h"
+#include "data/Twips.h"
 #include "data/Ambiente.h"
 #include "data/Instalacao.h"
 #include "data/TrataErro.h"
@@ -74,15 +75,15 @@ TEST_F(confpabxTest, BuildsTheGridsAndShowsTheStoredLayout)
     EXPECT_EQ(bilhete->horizontalHeaderItem(0)->text(), QStringLiteral("Descrição"));
     EXPECT_EQ(bilhete->item(0, 0)->text(), QStringLiteral("Ramal"));
     EXPECT_EQ(bilhete->item(11, 0)->text(), QStringLiteral("Senha     "));
-    EXPECT_EQ(bilhete->columnWidth(0), 1280 / 15);
-    EXPECT_EQ(bilhete->columnWidth(1), 800 / 15);
+    EXPECT_EQ(bilhete->columnWidth(0), quelta::pixels(1280));
+    EXPECT_EQ(bilhete->columnWidth(1), quelta::pixels(800));
     EXPECT_EQ(duracao1->rowCount(), 9);
     EXPECT_EQ(duracao1->item(8, 0)->text(), QStringLiteral("Segundo Final"));
-    EXPECT_EQ(duracao1->columnWidth(0), 1250 / 15);
+    EXPECT_EQ(duracao1->columnWidth(0), quelta::pixels(1250));
     EXPECT_EQ(duracao2->item(0, 0)->text(), QStringLiteral("Segundos"));
     EXPECT_EQ(duracao2->columnWidth(0), 100);
     EXPECT_EQ(eliminado->rowCount(), 5);
-    EXPECT_EQ(eliminado->columnWidth(0), 3100 / 15);
+    EXPECT_EQ(eliminado->columnWidth(0), quelta::pixels(3100));
     // The stored row (the schema's starting layout).
     EXPECT_EQ(bilhete->item(0, 1)->text(), QStringLiteral("19"));
     EXPECT_EQ(bilhete->item(0, 2)->text(), QStringLiteral("4"));

@@ -40,8 +40,6 @@ int feed(const QStringList& argumentos)
         erro << "erro: " << e.descricao << "\n";
         return 1;
     }
-    // Back-loading has no one at the panel: the user sees what a viewer sees.
-    captura.gravador().defineVisualiza(true);
     // Nobody watches a back-load: its lines would only pile up in memory.
     captura.gravador().definePainel(nullptr);
     captura.fila().defineLote(lote ? 5000 : 0);

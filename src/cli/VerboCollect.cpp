@@ -65,6 +65,8 @@ int collect(const QStringList& argumentos)
         erro << "erro: " << captura.porta().dispositivo() << ": " << captura.erroPorta() << "\n";
         return 1;
     }
+    // Whoever runs the collector reads the station's database anyway: full lines.
+    captura.painel().defineVisualiza(true);
     QObject::connect(&captura.painel(), &captura::PainelLigacoes::linhaAcrescentada,
                      [](captura::ListaPainel lista, const QString& linha) {
                          QTextStream(stderr)

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace quelta {
+
+class mdiPrincipal;
+
+// Hooks the maintenance windows of the prefix, city, holiday and rate-factor
+// tables to their menu entries.
+void registraJanelasReferencia(mdiPrincipal& principal);
+
+} // namespace quelta
