@@ -305,7 +305,8 @@ Registros Banco::registros(QSqlQuery& q, const QString& sql) const
         const QString nome = rec.fieldName(i);
         if (m_dialeto.postgres() && nome == Dialeto::colunaLinha() && linhasVisiveis-- <= 0)
             continue;
-        campos << (m_dialeto.postgres() ? Esquema::grafia(nome) : nome);
+        // Only a name the server folded: a quoted alias ("Codigo") keeps its own spelling.
+        campos << (m_dialeto.postgres() && nome == nome.toLower() ? Esquema::grafia(nome) : nome);
         indices << i;
     }
     QList<QVariantList> linhas;

@@ -36,6 +36,31 @@ protected:
         ASSERT_TRUE(e.ok()) << texto.toStdString() << ": " << e.descricao.toStdString();
     }
 
+    // A failure injected where the test wants one: every statement `evento`
+    // ("DELETE", "UPDATE OF coluna") on `tabela` is refused until solta().
+    void recusa(const QString& nome, const QString& evento, const QString& tabela)
+    {
+        if (BaseTeste::postgres()) {
+            sql(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION 'recusado'; END$$")
+                    .arg(nome));
+            sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                    .arg(nome, evento, tabela));
+        } else {
+            sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'recusado'); END")
+                    .arg(nome, evento, tabela));
+        }
+    }
+    void solta(const QString& nome, const QString& tabela)
+    {
+        if (BaseTeste::postgres()) {
+            sql(QStringLiteral("DROP TRIGGER %1 ON %2").arg(nome, tabela));
+            sql(QStringLiteral("DROP FUNCTION %1()").arg(nome));
+        } else {
+            sql(QStringLiteral("DROP TRIGGER %1").arg(nome));
+        }
+    }
+
     QTemporaryDir pasta;
     // Outlives `banco`, which is closed before the test database goes.
     std::unique_ptr<BaseTeste> base;

@@ -157,7 +157,7 @@ TEST_F(VerboPrice, HourLimitsInEitherForm)
     for (const auto& f : formas) {
         {
             Banco banco;
-            ASSERT_TRUE(banco.abre(pasta.filePath(QStringLiteral("dados/Bilvora.mdb"))).ok());
+            ASSERT_TRUE(banco.abre(baseTeste->endereco()).ok());
             ASSERT_TRUE(banco
                             .executa(QStringLiteral("UPDATE tarprest SET P_HORARIOI = ?, P_HORARIOF = ? WHERE P_CODIGO = 31"),
                                      {QString::fromLatin1(f.normalIni), QString::fromLatin1(f.normalFim)})
@@ -178,7 +178,7 @@ TEST_F(VerboPrice, HourLimitsInEitherForm)
     }
     {
         Banco banco;
-        ASSERT_TRUE(banco.abre(pasta.filePath(QStringLiteral("dados/Bilvora.mdb"))).ok());
+        ASSERT_TRUE(banco.abre(baseTeste->endereco()).ok());
         ASSERT_TRUE(banco.executa(QStringLiteral("UPDATE tarprest SET P_HORARIOI = '0830' WHERE P_CODIGO = 31")).ok());
     }
     const Saida s = roda(base() + QStringList{QStringLiteral("-")},
