@@ -19,10 +19,12 @@ QVariant inteiroOuNulo(const QString& texto)
 
 } // namespace
 
-Money aplicaAcrescimo(Money custo, int percentual)
+Money aplicaAcrescimo(Money custo, Money percentual)
 {
-    if (percentual > 0)
-        custo = Money::fromUnits(divideArredondandoPar(custo.units() * (100 + percentual), 100));
+    // The rate box takes a decimal comma: 10,5 % is charged as 10,5 %, never a whole 10 or 11.
+    if (percentual > Money())
+        custo = Money::deRazao(Inteiro128(custo.units()) * (100 * Money::Escala + percentual.units()),
+                               100 * Money::Escala);
     return custo.truncadoCentavos();
 }
 
@@ -78,9 +80,9 @@ GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
 }
 
 bool GravadorChamadas::aplicaMinimos(const Cadastro& c, TipoChamada tipo, int duracao, const Money& custo,
-                                     int* acrescimo)
+                                     Money* acrescimo)
 {
-    *acrescimo = 0;
+    *acrescimo = Money();
     if (!c.ramalAchado)
         return true;
     int indice = -1;
@@ -123,9 +125,8 @@ bool GravadorChamadas::aplicaMinimos(const Cadastro& c, TipoChamada tipo, int du
         return true;
     if (duracao < duracaoMinima || custo < valorMinimo)
         return false;
-    // The surcharge is a whole percentage.
-    const qint64 taxa = divideArredondandoPar(percentual.units(), Money::Escala);
-    *acrescimo = taxa > 0 ? int(qMin<qint64>(taxa, 100000)) : 0;
+    // A percentage beyond 100000 is a typing slip; capped so the product stays in range.
+    *acrescimo = percentual > Money() ? qMin(percentual, Money::fromInt(100000)) : Money();
     return true;
 }
 
@@ -154,7 +155,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
         res = m_precificador.TarifaChamada(numero, c.dataValor, c.horario, c.duracao);
 
     // Department minimums and surcharge, outgoing calls only.
-    int acrescimo = 0;
+    Money acrescimo;
     if (!entrada && !aplicaMinimos(cad, res.TipoChamada, c.duracao, res.ValorChamada, &acrescimo)) {
         ++m_descartadas;
         return;

@@ -53,7 +53,7 @@ private:
     // Also sets the engine's origin (capital, region, home area code).
     Cadastro leCadastro(const QString& ramal);
     // The department's minimums; false when the call is dropped, else its surcharge.
-    bool aplicaMinimos(const Cadastro& c, TipoChamada tipo, int duracao, const Money& custo, int* acrescimo);
+    bool aplicaMinimos(const Cadastro& c, TipoChamada tipo, int duracao, const Money& custo, Money* acrescimo);
 
     Banco& m_banco;
     const ConfigAtiva& m_config;
@@ -66,8 +66,8 @@ private:
     qint64 m_descartadas = 0;
 };
 
-// The department surcharge applied to a cost: rounded to the fourth place,
-// then truncated to whole cents.
-Money aplicaAcrescimo(Money custo, int percentual);
+// The department surcharge (a percentage with decimals) applied to a cost:
+// rounded to the fourth place, then truncated to whole cents.
+Money aplicaAcrescimo(Money custo, Money percentual);
 
 } // namespace quelta::captura

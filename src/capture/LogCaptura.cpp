@@ -4,11 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace quelta::captura {
 
 namespace {
 const QString NomeLog = QStringLiteral("arqpabx.log");
 const QString Legenda = QStringLiteral("ZUMBREL - Quelta/IDC PC -");
+
+std::optional<std::pair<quint64, quint64>> identidade(const QString& caminho)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(quint64(st.st_dev), quint64(st.st_ino));
+}
 } // namespace
 
 LogCaptura::LogCaptura(QString pastaPrograma, const Relogio& relogio)
@@ -28,6 +38,11 @@ QString LogCaptura::caminho() const
 
 QString LogCaptura::abre()
 {
+    return abreArquivo();
+}
+
+QString LogCaptura::abreArquivo()
+{
     auto arquivo = std::make_unique<QFile>(caminho());
     // Unbuffered: a chunk is on disk when escreve returns, and a failing disk
     // is noticed at the chunk that failed.
@@ -36,13 +51,16 @@ QString LogCaptura::abre()
         fecha();
         return erro.isEmpty() ? QStringLiteral("Não foi possível abrir %1").arg(caminho()) : erro;
     }
-    return abre(std::move(arquivo));
+    abre(std::move(arquivo));
+    m_identidade = identidade(caminho());
+    return QString();
 }
 
 QString LogCaptura::abre(std::unique_ptr<QIODevice> dispositivo)
 {
     fecha();
     m_dispositivo = std::move(dispositivo);
+    m_identidade.reset();
     return QString();
 }
 
@@ -89,10 +107,30 @@ void LogCaptura::escreve(const QByteArray& bloco)
     tenta();
 }
 
+bool LogCaptura::arquivoTrocado() const
+{
+    return m_identidade && identidade(caminho()) != m_identidade;
+}
+
 void LogCaptura::tenta()
 {
     if (!m_dispositivo || m_pendente.isEmpty())
         return;
+    if (arquivoTrocado()) {
+        // Writing on would feed a removed file: start a new one under the name,
+        // keeping what waits and the failure state across the reopening.
+        QByteArray pendente = std::move(m_pendente);
+        const bool emFalha = m_emFalha;
+        const QString erro = abreArquivo();
+        m_pendente = std::move(pendente);
+        m_emFalha = emFalha;
+        if (!erro.isEmpty()) {
+            diz(QStringLiteral("Arquivo de captura %1 fechado: %2").arg(caminho(), erro));
+            m_pendente.clear();
+            return;
+        }
+        diz(QStringLiteral("Arquivo de captura %1 foi apagado ou renomeado; um novo foi aberto.").arg(caminho()));
+    }
     const qint64 escritos = m_dispositivo->write(m_pendente);
     if (escritos > 0)
         m_pendente.remove(0, escritos);

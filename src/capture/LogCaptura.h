@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quelta::captura {
 
@@ -22,7 +24,9 @@ namespace quelta::captura {
 // at every tick; the program log is told when writing stops and when it comes
 // back. Only an access error (the file or its folder gone, the file made
 // read-only) closes the log and keeps what the file held in a dated copy
-// "arqlogDDMMHHMM.log".
+// "arqlogDDMMHHMM.log". A log deleted or renamed while open (cleaned up by
+// hand, rotated) is opened anew under its name before the next chunk, so no
+// chunk goes to a file nobody can read.
 class LogCaptura
 {
 public:
@@ -57,6 +61,8 @@ public:
 
 private:
     bool erroDeAcesso() const;
+    bool arquivoTrocado() const;
+    QString abreArquivo();
     void diz(const QString& texto);
 
     QString m_pasta;
@@ -64,6 +70,8 @@ private:
     std::unique_ptr<QIODevice> m_dispositivo;
     QByteArray m_pendente;
     bool m_emFalha = false;
+    // The open file's identity (device, inode) when this class opened it.
+    std::optional<std::pair<quint64, quint64>> m_identidade;
     qint64 m_perdidos = 0; // bytes given up while the log could not be written
 };
 

@@ -2,10 +2,6 @@
 
 #include "capture/CargaPabx.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 namespace quelta::captura {
 
 SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatus& barra, LogCaptura* log,
@@ -16,7 +12,8 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
       m_montador(m_config, &ambiente.banco(), m_gravador, ambiente.relogio()), m_recepcao(m_montador),
       m_logProprio(ambiente.pastaPrograma(), ambiente.relogio()), m_log(log ? log : &m_logProprio), m_armazem(settings), m_porta(m_armazem),
       m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config, ambiente.relogio()),
-      m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio())
+      m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio()),
+      m_pacotes(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ambiente.relogio())
 {
     m_recepcao.log = [this](const QByteArray& bloco) { m_log->escreve(bloco); };
     m_log->aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
@@ -30,6 +27,10 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
     // Retries of a refused write wait briefly; the tick comes back a second later.
     m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);
     m_temporizador.pacotes = [this] { verificaPacotes(); };
+    m_pacotes.cargaPabx = [this](RelatorErros& erros) {
+        return CargaPabx(m_ambiente.banco(), erros, m_ambiente.pastaPrograma());
+    };
+    m_pacotes.layoutCarregado = [this] { recarregaLayout(); };
     connect(&m_porta, &PortaSerial::dadosRecebidos, this, &SessaoCaptura::recebe);
     connect(&m_porta, &PortaSerial::estadoMudou, this, [this](bool aberta) {
         atualizaStatusPorta();
@@ -55,24 +56,7 @@ void SessaoCaptura::recebe(const QByteArray& bloco)
 
 void SessaoCaptura::verificaPacotes()
 {
-    // Dropped from another system, the name may come in any letter case.
-    QString nome;
-    for (const QString& f : QDir(m_ambiente.pastaPrograma()).entryList(QDir::Files))
-        if (f.compare(QLatin1String("config.dbf"), Qt::CaseInsensitive) == 0)
-            nome = f;
-    if (nome.isEmpty())
-        return;
-    const QString arquivo = QDir(m_ambiente.pastaPrograma()).filePath(nome);
-    const QDateTime alterado = QFileInfo(arquivo).lastModified();
-    if (m_pacoteRecusado.isValid() && alterado == m_pacoteRecusado)
-        return;
-    if (!CargaPabx(m_ambiente.banco(), m_ambiente.erros(), m_ambiente.pastaPrograma())) {
-        m_pacoteRecusado = alterado;
-        return;
-    }
-    m_pacoteRecusado = QDateTime();
-    recarregaLayout();
-    QFile::remove(arquivo);
+    m_pacotes.verifica();
 }
 
 ErroBanco SessaoCaptura::recarregaLayout()

@@ -14,6 +14,7 @@
 #include "capture/Temporizador2.h"
 #include "data/Ambiente.h"
 #include "tariff/MotorTarifa.h"
+#include "tariff/PacotesReferencia.h"
 
 #include <QObject>
 #include <QSettings>
@@ -76,10 +77,10 @@ public:
     Temporizador2& temporizador() { return m_temporizador; }
     BarraStatus& barra() { return m_barra; }
 
-    // The packages dropped into the program folder: "CONFIG.DBF" loads the
-    // layout (then reloaded and the file deleted). A package that failed is
-    // tried again only once the file changes, so one bad file is one message.
+    // The packages dropped into the program folder, on every tick: the layout
+    // package (the running layout is then re-read) and the reference tables.
     void verificaPacotes();
+    PacotesReferencia& pacotes() { return m_pacotes; }
 
     // Everything received goes through here, as the port's receive event.
     void recebe(const QByteArray& bloco);
@@ -105,8 +106,8 @@ private:
     PortaSerial m_porta;
     ReproducaoColeta m_reproducao;
     Temporizador2 m_temporizador;
+    PacotesReferencia m_pacotes;
     bool m_falhaPorta = false;
-    QDateTime m_pacoteRecusado;
     QString m_erroPorta;
 };
 

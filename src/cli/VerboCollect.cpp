@@ -65,6 +65,10 @@ int collect(const QStringList& argumentos)
         erro << "erro: " << captura.porta().dispositivo() << ": " << captura.erroPorta() << "\n";
         return 1;
     }
+    // Package outcomes are in the program log too; here the operator sees them at once.
+    captura.pacotes().aoConcluir = [](const ResultadoPacote& r) {
+        QTextStream(stderr) << "pacote " << r.descricao() << "\n";
+    };
     // Whoever runs the collector reads the station's database anyway: full lines.
     captura.painel().defineVisualiza(true);
     QObject::connect(&captura.painel(), &captura::PainelLigacoes::linhaAcrescentada,

@@ -62,15 +62,16 @@ QStringList tabelas()
     return {QStringLiteral("empresa"),  QStringLiteral("tarnoml"), QStringLiteral("tarprest"),
             QStringLiteral("tarlocal"), QStringLiteral("tarhora"), QStringLiteral("tartaxas"),
             QStringLiteral("tarddi"),   QStringLiteral("tarcddi"), QStringLiteral("tarlocs"),
-            QStringLiteral("tareslr"),  QStringLiteral("tarespc"), QStringLiteral("tarfer"),
+            QStringLiteral("tareslr"),  QStringLiteral("taresbr"), QStringLiteral("tarmat"),
+            QStringLiteral("tarespc"),  QStringLiteral("tarfer"),
             QStringLiteral("tarsetor"), QStringLiteral("tarrams"), QStringLiteral("tarlinha"),
             QStringLiteral("agenda")};
 }
 
-ErroBanco carrega(const Banco& banco)
+ErroBanco carregaTabelas(const Banco& banco, const QStringList& nomes)
 {
     Transacao t(banco);
-    for (const QString& nome : tabelas()) {
+    for (const QString& nome : nomes) {
         Tabela tabela;
         if (ErroBanco e = le(nome, &tabela))
             return e;
@@ -91,6 +92,16 @@ ErroBanco carrega(const Banco& banco)
     }
     // Inside a caller's transaction the rows simply join it.
     return t.iniciada() ? t.confirma() : ErroBanco{};
+}
+
+ErroBanco carrega(const Banco& banco)
+{
+    return carregaTabelas(banco, tabelas());
+}
+
+QStringList tabelasNacionais()
+{
+    return {QStringLiteral("tarnoml"), QStringLiteral("taresbr"), QStringLiteral("tarmat")};
 }
 
 QByteArray arquivoColeta()

@@ -21,6 +21,12 @@ namespace Demo {
 QStringList tabelas();
 // Replaces the rows of every table of the data set, in one transaction.
 ErroBanco carrega(const Banco& banco);
+// The same for some of its tables.
+ErroBanco carregaTabelas(const Banco& banco, const QStringList& nomes);
+// The localities, the national stations and the step matrix: the stations and
+// the matrix come in no package, and a new installation searches its city
+// among them to generate its area, so every new folder gets them.
+QStringList tabelasNacionais();
 // The collection file, byte for byte (CR LF line ends).
 QByteArray arquivoColeta();
 

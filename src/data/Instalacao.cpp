@@ -39,9 +39,7 @@ ErroBanco preencheBanco(const Banco& banco, bool demo)
 {
     if (ErroBanco e = Esquema::cria(banco))
         return e;
-    if (demo)
-        return Demo::carrega(banco);
-    return {};
+    return demo ? Demo::carrega(banco) : Demo::carregaTabelas(banco, Demo::tabelasNacionais());
 }
 
 // A server database is taken only when it holds nothing at all.

@@ -9,8 +9,9 @@ namespace quelta::Instalacao {
 // Lays out a new program folder: the data folder "dados" with a new database
 // (every table and the initial rows, but no user: the program has no built-in
 // account, the login box creates the first one), "bilvora.ini"
-// pointing to it, "email.ini" naming the mail-drop folder "correio"; with
-// `demo` also the demonstration data set and DEMO.BIL. An existing settings
+// pointing to it, "email.ini" naming the mail-drop folder "correio", the
+// localities, national stations and step matrix for the area generation; with `demo`
+// also the rest of the demonstration data set and DEMO.BIL. An existing settings
 // file or database is never touched: the call fails and nothing changes.
 // `arquivoBanco` receives the path of the new database.
 ErroBanco criaPasta(const QString& pasta, bool demo, QString* arquivoBanco = nullptr);

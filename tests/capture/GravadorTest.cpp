@@ -120,8 +120,23 @@ TEST_F(GravadorTest, DepartmentMinimumDurationDropsShorterCalls)
 
 TEST_F(GravadorTest, SurchargeIsAppliedThenTruncatedToCents)
 {
-    EXPECT_EQ(aplicaAcrescimo(Money::fromUnits(12345), 10), Money::fromUnits(13500));
-    EXPECT_EQ(aplicaAcrescimo(Money::fromUnits(12399), 0), Money::fromUnits(12300));
+    struct Caso
+    {
+        qint64 custo, percentual, esperado; // ten-thousandths
+    };
+    const Caso casos[] = {
+        {12345, 100000, 13500},     // 10 %: 1.35795 truncated
+        {12399, 0, 12300},          // no surcharge: only the truncation
+        {12399, -50000, 12300},     // a negative rate is no surcharge
+        {2800, 175000, 3200},       // 17,5 %: 0.329; a whole 18 % would give 0.33
+        {10000, 5, 10000},          // 0,0005 %: 1.000005 rounds to 1.0000 at the fourth place
+        {999999999, 1000000000, 1000999998900}, // 100000 % of 99999.9999: no overflow
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.percentual);
+        EXPECT_EQ(aplicaAcrescimo(Money::fromUnits(c.custo), Money::fromUnits(c.percentual)),
+                  Money::fromUnits(c.esperado));
+    }
     gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("987654321"), 40));
     const Registros r = linhas("chamsai");
     ASSERT_EQ(r.contagem(), 1);

@@ -142,3 +142,44 @@ TEST(LogCaptura, AnUnwritableFolderIsReportedAtOpening)
     EXPECT_FALSE(log.abre().isEmpty());
     EXPECT_FALSE(log.aberto());
 }
+
+// A log deleted or renamed under the open program (cleaned up by hand, rotated)
+// is opened anew under its name: later chunks never go to a file nobody sees.
+TEST(LogCaptura, ADeletedOrRenamedLogIsOpenedAnewUnderItsName)
+{
+    QTemporaryDir pasta;
+    LogCaptura log(pasta.path());
+    QStringList avisos;
+    log.aviso = [&](const QString& t) { avisos << t; };
+    ASSERT_TRUE(log.abre().isEmpty());
+    log.escreve("um\r\n");
+
+    ASSERT_TRUE(QFile::remove(log.caminho()));
+    log.escreve("dois\r\n");
+    EXPECT_TRUE(log.aberto());
+    EXPECT_EQ(conteudo(log.caminho()), QByteArray("dois\r\n"));
+
+    const QString girado = QDir(pasta.path()).filePath(QStringLiteral("arqpabx.1"));
+    ASSERT_TRUE(QFile::rename(log.caminho(), girado));
+    log.escreve("tres\r\n");
+    log.escreve("quatro\r\n");
+    EXPECT_EQ(conteudo(girado), QByteArray("dois\r\n"));
+    EXPECT_EQ(conteudo(log.caminho()), QByteArray("tres\r\nquatro\r\n"));
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("um novo foi aberto")));
+}
+
+// The folder went away under the log this class opened: closed, nothing
+// written into the removed file as if it were kept.
+TEST(LogCaptura, AVanishedFolderUnderTheRealFileClosesTheLog)
+{
+    QTemporaryDir base;
+    const QString pasta = QDir(base.path()).filePath(QStringLiteral("programa"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    LogCaptura log(pasta);
+    ASSERT_TRUE(log.abre().isEmpty());
+    log.escreve("um\r\n");
+    ASSERT_TRUE(QDir(pasta).removeRecursively());
+    log.escreve("dois\r\n");
+    EXPECT_FALSE(log.aberto());
+}

@@ -118,6 +118,10 @@ TEST_F(Temporizador2Test, ADroppedLayoutPackageIsLoadedOnceAndDeleted)
     const QString modelo = QStringLiteral(QUELTA_SOURCE_DIR "/resources/models/PANASONIC_KX-TDA.dbf");
     const QString pacote = pasta.filePath(QStringLiteral("CONFIG.DBF"));
     ASSERT_TRUE(QFile::copy(modelo, pacote));
+    // The first tick only notes the file: it could still be being copied.
+    captura->temporizador().tique();
+    EXPECT_TRUE(QFile::exists(pacote));
+    EXPECT_EQ(captura->config().layout.modelo, QStringLiteral("PADRAO"));
     captura->temporizador().tique();
     EXPECT_FALSE(QFile::exists(pacote)) << mensagens.ultima().texto.toStdString();
     EXPECT_NE(captura->config().layout.modelo, QStringLiteral("PADRAO"));
@@ -125,16 +129,16 @@ TEST_F(Temporizador2Test, ADroppedLayoutPackageIsLoadedOnceAndDeleted)
     ASSERT_TRUE(ambiente->banco().consulta(QStringLiteral("SELECT MODELO FROM config"), {}, &r).ok());
     EXPECT_EQ(r.valor(0, 0).toString(), captura->config().layout.modelo);
 
-    // A file that is no package is refused once, not on every tick.
+    // A file that is no layout package is deleted without a word; the layout stays.
+    const QString modeloCarregado = captura->config().layout.modelo;
     QFile lixo(pacote);
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write("nada");
     lixo.close();
     mensagens.limpa();
     captura->temporizador().tique();
-    const auto depois = mensagens.mostradas.size();
-    EXPECT_GE(depois, 1);
     captura->temporizador().tique();
-    EXPECT_EQ(mensagens.mostradas.size(), depois);
-    EXPECT_TRUE(QFile::exists(pacote));
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+    EXPECT_FALSE(QFile::exists(pacote));
+    EXPECT_EQ(captura->config().layout.modelo, modeloCarregado);
 }

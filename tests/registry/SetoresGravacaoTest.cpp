@@ -73,6 +73,8 @@ TEST_F(SetoresGravacaoTest, TheNextRecordedCallSeesTheDepartmentAsTheWindowSaved
         {"como veio", nullptr, 0.28},
         {"acrescimo de 10%", [](auto& c) { c.taxa = QStringLiteral("10"); }, 0.30}, // 0.308
         {"acrescimo de 15%", [](auto& c) { c.taxa = QStringLiteral("15"); }, 0.32}, // 0.322
+        // The decimal rate is charged as typed: 18 % (its nearest whole) would give 0.33.
+        {"acrescimo de 17,5%", [](auto& c) { c.taxa = QStringLiteral("17,5"); }, 0.32}, // 0.329
         {"duracao minima acima", [](auto& c) { c.duracaoMinima = QStringLiteral("131"); }, std::nullopt},
         {"duracao minima igual", [](auto& c) { c.duracaoMinima = QStringLiteral("130"); }, 0.28},
         {"valor minimo acima", [](auto& c) { c.valorMinimo = QStringLiteral("0,29"); }, std::nullopt},

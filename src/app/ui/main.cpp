@@ -7,6 +7,7 @@
 #include "data/Ambiente.h"
 #include "registry/ui/JanelasCadastro.h"
 #include "tariff/ui/JanelasReferencia.h"
+#include "tariff/ui/frmGerArea.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A new installation builds its area's prefixes before anything prices a call.
+    if (!quelta::GeraAreaNoInicio(ambiente, &empresa))
+        return 0;
+
     quelta::mdiPrincipal principal(ambiente);
     principal.defineEmpresa(empresa);
     quelta::registraJanelasReferencia(principal);
@@ -71,6 +76,12 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::RegistraGerArea(principal, [&] {
+        quelta::DadosEmpresa dados;
+        if (quelta::LeEmpresa(ambiente.banco(), &dados).ok())
+            principal.defineEmpresa(dados);
+        captura.sessao().recarregaLayout();
+    });
     captura.carrega();
     if (!principal.login(semFigura)) {
         captura.encerra();
