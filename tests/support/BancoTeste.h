@@ -36,19 +36,23 @@ protected:
         ASSERT_TRUE(e.ok()) << texto.toStdString() << ": " << e.descricao.toStdString();
     }
 
-    // A failure injected where the test wants one: every statement `evento`
-    // ("DELETE", "UPDATE OF coluna") on `tabela` is refused until solta().
-    void recusa(const QString& nome, const QString& evento, const QString& tabela)
+    // A failure injected where the test wants one: every row `evento` ("DELETE",
+    // "UPDATE OF coluna") touches on `tabela`, or only those meeting `condicao`
+    // (on NEW or OLD), is refused with `texto` until solta().
+    void recusa(const QString& nome, const QString& evento, const QString& tabela,
+                const QString& condicao = QString(), const QString& texto = QStringLiteral("recusado"))
     {
         if (BaseTeste::postgres()) {
             sql(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
-                               "$$BEGIN RAISE EXCEPTION 'recusado'; END$$")
-                    .arg(nome));
-            sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
-                    .arg(nome, evento, tabela));
+                               "$$BEGIN RAISE EXCEPTION '%2'; END$$")
+                    .arg(nome, texto));
+            sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                    .arg(nome, evento, tabela,
+                         condicao.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condicao)));
         } else {
-            sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'recusado'); END")
-                    .arg(nome, evento, tabela));
+            sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                    .arg(nome, evento, tabela,
+                         condicao.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condicao), texto));
         }
     }
     void solta(const QString& nome, const QString& tabela)
