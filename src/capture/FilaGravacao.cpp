@@ -86,12 +86,17 @@ ErroBanco FilaGravacao::insere(const QList<ChamadaPendente>& chamadas)
     QList<QVariant> vistos;
     QList<QVariantList> saida;
     QList<QVariantList> entrada;
+    QList<QVariantList> saidaIdc;
+    QList<QVariantList> entradaIdc;
     for (const ChamadaPendente& c : chamadas) {
         if (c.ramalNovo.isValid() && !vistos.contains(c.ramalNovo)) {
             vistos << c.ramalNovo;
             ramais << QVariantList{c.ramalNovo, QStringLiteral("Ramal não Cadastrado"), 99999};
         }
-        (c.entrada ? entrada : saida) << c.valores;
+        if (c.atendida.isValid())
+            (c.entrada ? entradaIdc : saidaIdc) << (QVariantList(c.valores) << c.atendida);
+        else
+            (c.entrada ? entrada : saida) << c.valores;
     }
     if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("tarrams"),
                                            {QStringLiteral("RAMAL"), QStringLiteral("NOME"), QStringLiteral("SETOR")},
@@ -100,7 +105,14 @@ ErroBanco FilaGravacao::insere(const QList<ChamadaPendente>& chamadas)
         return e;
     if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chamsai"), colunas(false), saida, Banco::Conexao::Chamadas))
         return e;
-    return m_banco.insereLinhas(QStringLiteral("chament"), colunas(true), entrada, Banco::Conexao::Chamadas);
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chament"), colunas(true), entrada, Banco::Conexao::Chamadas))
+        return e;
+    // Calls of the caller-ID unit also say whether they were answered.
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chamsai"), QStringList(colunas(false)) << QStringLiteral("ATENDIDA"),
+                                           saidaIdc, Banco::Conexao::Chamadas))
+        return e;
+    return m_banco.insereLinhas(QStringLiteral("chament"), QStringList(colunas(true)) << QStringLiteral("ATENDIDA"), entradaIdc,
+                                Banco::Conexao::Chamadas);
 }
 
 bool FilaGravacao::descarrega()

@@ -19,6 +19,8 @@ struct ChamadaPendente
     // An extension to register under department 99999 with the call, when it
     // had no tarrams row at recording time.
     QVariant ramalNovo;
+    // ATENDIDA ("S" or "N") of a caller-ID call; a PABX call leaves it unset.
+    QVariant atendida;
     std::function<void()> aoGravar; // panel line, alarm time, integration line
 };
 

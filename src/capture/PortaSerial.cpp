@@ -25,6 +25,9 @@ QString PortaSerial::carregaPreferencias(Equipamento equipamento)
 {
     m_equipamento = equipamento;
     const PreferenciasSerial p = m_armazem.le();
+    // Nothing stored: the default, not what the other equipment left behind.
+    if (p.configuracao.trimmed().isEmpty())
+        m_configuracao = QStringLiteral("9600,n,8,1");
     if (!p.configuracao.trimmed().isEmpty())
         if (QString erro = defineConfiguracao(p.configuracao.trimmed()); !erro.isEmpty())
             return erro;

@@ -10,6 +10,8 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
       m_fila(ambiente.banco(), &ambiente.erros()),
       m_gravador(ambiente.banco(), m_config, m_precificador, m_fila, &m_painel, ambiente.relogio()),
       m_montador(m_config, &ambiente.banco(), m_gravador, ambiente.relogio()), m_recepcao(m_montador),
+      m_identificador(ambiente.banco(), m_config, m_motor, m_fila, m_recepcao.bufferIdentificador(), &m_painel,
+                      ambiente.relogio()),
       m_logProprio(ambiente.pastaPrograma(), ambiente.relogio()), m_log(log ? log : &m_logProprio), m_armazem(settings), m_porta(m_armazem),
       m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config, ambiente.relogio()),
       m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio()),
@@ -32,7 +34,11 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
     };
     m_pacotes.layoutCarregado = [this] { recarregaLayout(); };
     connect(&m_porta, &PortaSerial::dadosRecebidos, this, &SessaoCaptura::recebe);
+    m_timer1.setInterval(1000);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { m_identificador.Timer1(); });
     connect(&m_porta, &PortaSerial::estadoMudou, this, [this](bool aberta) {
+        if (!aberta)
+            m_timer1.stop();
         atualizaStatusPorta();
         emit portaMudou(aberta);
     });
@@ -41,6 +47,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
 SessaoCaptura::~SessaoCaptura()
 {
     m_log->aviso = nullptr;
+    m_timer1.stop();
     m_temporizador.para();
     m_porta.fecha();
     m_fila.conclui();
@@ -68,6 +75,7 @@ bool SessaoCaptura::carrega(const QString& porta)
 {
     m_montador.reinicia();
     m_recepcao.bufferIdentificador().clear();
+    m_identificador.reinicia();
     Mensagens& msg = m_ambiente.mensagens();
 
     Registros config;
@@ -90,6 +98,10 @@ bool SessaoCaptura::carrega(const QString& porta)
         m_porta.definePorta(porta);
     m_erroPorta = m_porta.abre();
     m_falhaPorta = !m_erroPorta.isEmpty();
+    // The unit's messages are read on the timer even while the port is
+    // closed: a tick with nothing received does nothing.
+    if (equipamento == Equipamento::Identificador)
+        m_timer1.start();
     atualizaStatusPorta();
     return true;
 }
@@ -98,7 +110,36 @@ void SessaoCaptura::alternaPorta()
 {
     if (QString erro = m_porta.alterna(); !erro.isEmpty())
         m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
+    if (m_porta.aberta())
+        m_timer1.start();
     atualizaStatusPorta();
+}
+
+ErroBanco SessaoCaptura::trocaEquipamento(Equipamento equipamento)
+{
+    int afetadas = 0;
+    if (ErroBanco e = m_ambiente.banco().executa(QStringLiteral("UPDATE config SET EQUIP = ?"),
+                                                 {letraEquipamento(equipamento)}, &afetadas))
+        return e;
+    if (afetadas == 0) {
+        m_ambiente.mensagens().mostra(QStringLiteral("O registro não mais existe. Verifique !"),
+                                      Mensagens::Icone::Aviso);
+        return {};
+    }
+    m_porta.fecha();
+    m_timer1.stop();
+    // What arrived for one equipment means nothing to the other.
+    m_recepcao.bufferIdentificador().clear();
+    m_montador.reinicia();
+    QString erro = m_porta.carregaPreferencias(equipamento);
+    if (erro.isEmpty())
+        erro = m_porta.abre();
+    if (equipamento == Equipamento::Identificador)
+        m_timer1.start();
+    if (!erro.isEmpty())
+        m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
+    atualizaStatusPorta();
+    return {};
 }
 
 QString SessaoCaptura::textoPainel2() const

@@ -4,6 +4,7 @@
 #include "capture/ConfigAtiva.h"
 #include "capture/ConfiguracaoSerial.h"
 #include "capture/FilaGravacao.h"
+#include "capture/IdentificadorChamadas.h"
 #include "capture/Gravador.h"
 #include "capture/LogCaptura.h"
 #include "capture/MontadorBilhete.h"
@@ -18,6 +19,7 @@
 
 #include <QObject>
 #include <QSettings>
+#include <QTimer>
 
 namespace quelta::captura {
 
@@ -59,6 +61,18 @@ public:
     void alternaReproducao();
     bool reproduzindo() const { return m_reproducao.ativa(); }
 
+    // The equipment switch: stores EQUIP ("P" or "I"), closes the port, applies
+    // the equipment's port rules (the caller-ID unit forces "19200,n,8,1"; the
+    // PABX gets the stored settings back), reopens it and starts or stops the
+    // caller-ID timer. A database error is returned (nothing changed then);
+    // a missing config row and a port that does not reopen are told to the user.
+    ErroBanco trocaEquipamento(Equipamento equipamento);
+    Equipamento equipamento() const { return m_porta.equipamento(); }
+
+    // The caller-ID timer (one second), running in caller-ID mode and while
+    // the port is open.
+    QTimer& timer1() { return m_timer1; }
+
     // Re-reads the layout (after a save or a package load).
     ErroBanco recarregaLayout();
 
@@ -68,6 +82,7 @@ public:
     FilaGravacao& fila() { return m_fila; }
     PainelLigacoes& painel() { return m_painel; }
     GravadorChamadas& gravador() { return m_gravador; }
+    IdentificadorChamadas& identificador() { return m_identificador; }
     MontadorBilhete& montador() { return m_montador; }
     RecepcaoSerial& recepcao() { return m_recepcao; }
     LogCaptura& log() { return *m_log; }
@@ -100,6 +115,8 @@ private:
     GravadorChamadas m_gravador;
     MontadorBilhete m_montador;
     RecepcaoSerial m_recepcao;
+    IdentificadorChamadas m_identificador;
+    QTimer m_timer1;
     LogCaptura m_logProprio;
     LogCaptura* m_log;
     ArmazemSerial m_armazem;

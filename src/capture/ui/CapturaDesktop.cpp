@@ -5,10 +5,14 @@
 #include "capture/ui/confpabx.h"
 #include "capture/ui/frmMonitSerial.h"
 #include "capture/ui/frmProperties.h"
+#include "capture/ui/frmparam.h"
+#include "capture/AgendaIdc.h"
+#include "registry/ui/JanelasCadastro.h"
 #include "capture/ui/QueltaIDCMAIN.h"
 #include "data/ui/Grade.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -77,6 +81,20 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
         }
         return janela;
     });
+    principal.registraJanela(ConfIdentificador, [this]() -> QWidget* {
+        Ambiente& a = m_principal.ambiente();
+        return new frmparam(a.banco(), a.mensagens(), a.erros());
+    });
+    principal.registraAcao(EquipPabx, [this] { trocaEquipamento(Equipamento::Pabx); });
+    principal.registraAcao(EquipIdentificador, [this] { trocaEquipamento(Equipamento::Identificador); });
+    for (const QString& e : {EquipPabx, EquipIdentificador})
+        if (QAction* a = principal.acao(e))
+            // A refused password must not leave the clicked mark behind.
+            connect(a, &QAction::triggered, this, [this] { segueEquipamento(); }, Qt::QueuedConnection);
+    m_sessao->identificador().visor = [this](const QString& numero, const QString& nome, const QDateTime& momento) {
+        if (m_principal.monitorVisor())
+            mostraVisor(numero, nome, momento);
+    };
     principal.registraAcao(BtnRefresh, [this] { AtualizaPainel(); });
     principal.registraAcao(ReproduzirColeta, [this] { escolheReproducao(); });
     connect(&principal, &mdiPrincipal::gestoReproducao, this, [this] {
@@ -124,6 +142,9 @@ bool CapturaDesktop::carrega()
     m_subPainel->resize(painel->size());
     m_subPainel->move(0, 0);
     m_subPainel->show();
+    connect(painel, &QueltaIDCMAIN::pesquisaAgenda, this, &CapturaDesktop::pesquisaAgenda);
+    connect(painel, &QueltaIDCMAIN::insereAgenda, this, &CapturaDesktop::insereAgenda);
+    segueEquipamento();
     m_sessao->temporizador().inicia();
     return true;
 }
@@ -146,6 +167,66 @@ void CapturaDesktop::seguePorta()
     m_sessao->atualizaStatusPorta();
     if (!aberta && m_principal.painel(3))
         m_principal.painel(3)->clear();
+}
+
+void CapturaDesktop::segueEquipamento()
+{
+    const bool pabx = m_sessao->equipamento() == Equipamento::Pabx;
+    if (QAction* a = m_principal.acao(Entrada::EquipPabx))
+        a->setChecked(pabx);
+    if (QAction* a = m_principal.acao(Entrada::EquipIdentificador))
+        a->setChecked(!pabx);
+}
+
+void CapturaDesktop::trocaEquipamento(Equipamento equipamento)
+{
+    if (ErroBanco e = m_sessao->trocaEquipamento(equipamento))
+        m_principal.ambiente().TrataErro(QStringLiteral("mdiPrincipal - mnuEquipamento"), e);
+    segueEquipamento();
+    seguePorta();
+}
+
+void CapturaDesktop::mostraVisor(const QString& numero, const QString& nome, const QDateTime& momento)
+{
+    if (!m_visor) {
+        m_visor = new captura::visor(&m_principal);
+        m_visor->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_visor->mostra(numero, nome, momento);
+}
+
+void CapturaDesktop::pesquisaAgenda(const QString& linha)
+{
+    // No line selected: nothing to look up or add.
+    if (linha.trimmed().isEmpty())
+        return;
+    const CamposAgendaIdc c = camposAgendaIdc(linha);
+    Ambiente& a = m_principal.ambiente();
+    bool achou = false;
+    if (ErroBanco e = procuraNaAgenda(a.banco(), c.nome, &achou)) {
+        a.TrataErro(QStringLiteral("QueltaIDCMAIN - tbrRecebidas_ButtonClick"), e);
+        return;
+    }
+    if (!achou) {
+        QApplication::beep();
+        a.mensagens().mostra(NomeNaoCadastrado, Mensagens::Icone::Informacao);
+        return;
+    }
+    AbreAgenda(m_principal, c.nome, c.numero);
+}
+
+void CapturaDesktop::insereAgenda(const QString& linha)
+{
+    // No line selected: nothing to look up or add.
+    if (linha.trimmed().isEmpty())
+        return;
+    const CamposAgendaIdc c = camposAgendaIdc(linha);
+    Ambiente& a = m_principal.ambiente();
+    if (ErroBanco e = insereNaAgenda(a.banco(), c.nome, c.numero)) {
+        a.TrataErro(QStringLiteral("QueltaIDCMAIN - tbrRecebidas_ButtonClick"), e);
+        return;
+    }
+    AbreAgenda(m_principal, c.nome, c.numero);
 }
 
 void CapturaDesktop::AtualizaPainel()

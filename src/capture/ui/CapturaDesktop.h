@@ -3,6 +3,7 @@
 #include "capture/SessaoCaptura.h"
 #include "capture/ui/frmMonitSerial.h"
 #include "capture/ui/QueltaIDCMAIN.h"
+#include "capture/ui/visor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,14 @@ public:
 
     // "&Abrir Porta Serial": closing asks for the password first.
     void alternaPorta();
+    // "&Equipamento" > "&Pabx" / "&Identificador" (after the password).
+    void trocaEquipamento(Equipamento equipamento);
+    // The phone-book keys of the incoming frame, on a line of the caller-ID format.
+    void pesquisaAgenda(const QString& linha);
+    void insereAgenda(const QString& linha);
+    // The incoming-call popup, while "&Visor" is checked.
+    captura::visor* janelaVisor() const { return m_visor; }
+
     // The tool bar key "refresh".
     void AtualizaPainel();
     // "&Reproduzir Arquivo de Coleta...": stops a running replay, or starts one of a chosen file.
@@ -58,6 +67,8 @@ protected:
 private:
     void mostraMonitor(const QString& bloco);
     void seguePorta();
+    void segueEquipamento();
+    void mostraVisor(const QString& numero, const QString& nome, const QDateTime& momento);
     void segueReproducao();
     void descarrega();
 
@@ -69,6 +80,7 @@ private:
     QPointer<QueltaIDCMAIN> m_painel;
     QPointer<QMdiSubWindow> m_subPainel;
     QPointer<frmMonitSerial> m_monitor;
+    QPointer<captura::visor> m_visor;
     // Retries of refused writes once the panel and its timer are gone.
     QTimer m_repeticao;
 };

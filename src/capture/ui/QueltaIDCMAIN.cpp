@@ -1,10 +1,12 @@
 #include "capture/ui/QueltaIDCMAIN.h"
 
+#include <QAction>
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace quelta::captura {
@@ -70,6 +72,18 @@ QueltaIDCMAIN::QueltaIDCMAIN(PainelLigacoes& painel, QWidget* pai) : QWidget(pai
         for (const QString& linha : painel.lista(l))
             lista->addItem(linha);
     }
+    // The phone-book keys sit on the incoming frame's caption line.
+    m_tbrRecebidas = new QToolBar(m_molduras[0]);
+    m_tbrRecebidas->setObjectName(QStringLiteral("tbrRecebidas"));
+    m_tbrRecebidas->setIconSize(QSize(16, 16));
+    QAction* pesquisa = m_tbrRecebidas->addAction(QIcon(QStringLiteral(":/icones/search III")),
+                                                  QStringLiteral("Pesquisar na agenda"));
+    pesquisa->setObjectName(QStringLiteral("search"));
+    QAction* insere =
+        m_tbrRecebidas->addAction(QIcon(QStringLiteral(":/icones/pens")), QStringLiteral("Incluir na agenda"));
+    insere->setObjectName(QStringLiteral("insert"));
+    connect(pesquisa, &QAction::triggered, this, [this] { emit pesquisaAgenda(linhaSelecionada()); });
+    connect(insere, &QAction::triggered, this, [this] { emit insereAgenda(linhaSelecionada()); });
     m_figura = new QLabel(this);
     m_figura->setObjectName(QStringLiteral("figura"));
     connect(&painel, &PainelLigacoes::linhaAcrescentada, this, &QueltaIDCMAIN::acrescenta);
@@ -99,10 +113,18 @@ void QueltaIDCMAIN::adaptaLargura(int larguraPrincipal)
         f.setBold(coresDa(ListaPainel(i)).negrito);
         lista->setFont(f);
     }
+    m_tbrRecebidas->adjustSize();
+    m_tbrRecebidas->move(m_molduras[0]->width() - m_tbrRecebidas->width() - 4, 0);
     const int lado = grande ? 96 : 64;
     m_figura->setPixmap(QIcon(QStringLiteral(":/icones/logo")).pixmap(lado, lado));
     m_figura->setGeometry(pixels(g.figuraX), 0, lado, lado);
     resize(pixels(g.janelaL), pixels(g.janelaA));
+}
+
+QString QueltaIDCMAIN::linhaSelecionada() const
+{
+    const QListWidgetItem* item = m_listas[0]->currentItem();
+    return item ? item->text() : QString();
 }
 
 void QueltaIDCMAIN::acrescenta(ListaPainel l, const QString& linha)

@@ -6,6 +6,7 @@
 #include "data/Ambiente.h"
 #include "data/ui/frmManutencao.h"
 #include "tariff/ManutencaoReferencia.h"
+#include "tariff/ui/frmPrestadora.h"
 
 namespace quelta {
 
@@ -25,6 +26,9 @@ void registraJanelasReferencia(mdiPrincipal& principal)
     registra(Cidades, &ManutencaoReferencia::frmTARNOML);
     registra(Feriados, [p] { return ManutencaoReferencia::frmTARFER(p->ambiente().relogio()); });
     registra(Taxas, &ManutencaoReferencia::frmTaxas);
+    p->registraJanela(Prestadora, [p]() -> QWidget* {
+        return new frmPrestadora(p->ambiente().banco(), p->ambiente().erros(), p->ordemGrade());
+    });
 }
 
 } // namespace quelta

@@ -5,7 +5,7 @@ namespace quelta {
 class mdiPrincipal;
 
 // Hooks the maintenance windows of the prefix, city, holiday and rate-factor
-// tables to their menu entries.
+// tables and the carriers window to their menu entries.
 void registraJanelasReferencia(mdiPrincipal& principal);
 
 } // namespace quelta
