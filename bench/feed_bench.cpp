@@ -16,6 +16,8 @@
 
 #include <sys/resource.h>
 
+#include <memory>
+
 using namespace quelta;
 
 namespace {
@@ -73,14 +75,61 @@ long memoriaMaximaKb()
     return u.ru_maxrss;
 }
 
-void alimenta(benchmark::State& estado, bool lote)
+// The server the PostgreSQL runs use (scripts/run-benchmarks starts one), or empty.
+QString servidor()
+{
+    return qEnvironmentVariable("QUELTA_BENCH_POSTGRES");
+}
+
+// A new database for one run on the server: a database of its own, dropped after the run.
+class BancoServidor
+{
+public:
+    BancoServidor()
+    {
+        Banco admin;
+        if (!admin.abre(servidor()).ok())
+            return;
+        admin.executa(QStringLiteral("DROP DATABASE IF EXISTS quelta_bench"));
+        m_ok = admin.executa(QStringLiteral("CREATE DATABASE quelta_bench")).ok();
+    }
+    ~BancoServidor()
+    {
+        Banco admin;
+        if (m_ok && admin.abre(servidor()).ok())
+            admin.executa(QStringLiteral("DROP DATABASE IF EXISTS quelta_bench"));
+    }
+    bool ok() const { return m_ok; }
+    // The server's URI with the run's database in place of the one it names.
+    static QString endereco()
+    {
+        QString uri = servidor();
+        const qsizetype barra = uri.indexOf(QLatin1Char('/'), uri.indexOf(QLatin1String("://")) + 3);
+        const qsizetype fim = uri.indexOf(QLatin1Char('?'), barra);
+        return uri.left(barra + 1) + QStringLiteral("quelta_bench") + (fim < 0 ? QString() : uri.mid(fim));
+    }
+
+private:
+    bool m_ok = false;
+};
+
+void alimenta(benchmark::State& estado, bool lote, bool postgres = false)
 {
     const qint64 n = estado.range(0);
     const Gerador gerador;
     for (auto _ : estado) {
         estado.PauseTiming();
         QTemporaryDir pasta;
-        const QString arquivo = pasta.filePath(QStringLiteral("Bilvora.mdb"));
+        std::unique_ptr<BancoServidor> noServidor;
+        QString arquivo = pasta.filePath(QStringLiteral("Bilvora.mdb"));
+        if (postgres) {
+            noServidor = std::make_unique<BancoServidor>();
+            if (!noServidor->ok()) {
+                estado.SkipWithError("servidor PostgreSQL indisponível (QUELTA_BENCH_POSTGRES)");
+                break;
+            }
+            arquivo = BancoServidor::endereco();
+        }
         {
             Banco b;
             b.abre(arquivo, true);
@@ -133,6 +182,20 @@ void BM_FeedVivo(benchmark::State& estado)
 BENCHMARK(BM_FeedLote)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 // One durable commit per call: fewer records keep the run short.
 BENCHMARK(BM_FeedVivo)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same on a PostgreSQL server over its local socket, with the server's default durability.
+void BM_FeedLotePostgres(benchmark::State& estado)
+{
+    alimenta(estado, true, true);
+}
+
+void BM_FeedVivoPostgres(benchmark::State& estado)
+{
+    alimenta(estado, false, true);
+}
+
+BENCHMARK(BM_FeedLotePostgres)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FeedVivoPostgres)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

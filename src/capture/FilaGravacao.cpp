@@ -1,27 +1,9 @@
 #include "capture/FilaGravacao.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 namespace quelta::captura {
-
-namespace {
-
-QString insercao(bool entrada, bool atendida = false)
-{
-    QStringList cols = FilaGravacao::colunas(entrada);
-    if (atendida)
-        cols << QStringLiteral("ATENDIDA");
-    QStringList marcas;
-    for (int i = 0; i < cols.size(); ++i)
-        marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(entrada ? QStringLiteral("chament") : QStringLiteral("chamsai"), cols.join(QStringLiteral(", ")),
-             marcas.join(QStringLiteral(", ")));
-}
-
-} // namespace
 
 FilaGravacao::FilaGravacao(Banco& banco, RelatorErros* relator) : m_banco(banco), m_relator(relator) {}
 
@@ -52,16 +34,41 @@ void FilaGravacao::acrescenta(ChamadaPendente chamada)
 
 bool FilaGravacao::tenta()
 {
+    retomaAdiadas();
     if (!m_fila.isEmpty() && (m_emFalha || m_lote == 0))
         descarrega();
-    return m_fila.isEmpty();
+    return pendentes() == 0;
 }
 
 bool FilaGravacao::conclui()
 {
+    retomaAdiadas();
     if (!m_fila.isEmpty())
         descarrega();
-    return m_fila.isEmpty();
+    return pendentes() == 0;
+}
+
+void FilaGravacao::adia(std::function<void()> retoma)
+{
+    // One that waits again while being retried keeps its place at the front.
+    if (m_retomando) {
+        m_adiadas.prepend(std::move(retoma));
+        return;
+    }
+    if (m_adiadas.isEmpty() && m_relator)
+        m_relator->GravaLog(QStringLiteral("Banco de dados fora de alcance: as chamadas recebidas aguardam para ser "
+                                           "tarifadas e gravadas."));
+    m_adiadas.append(std::move(retoma));
+}
+
+void FilaGravacao::retomaAdiadas()
+{
+    while (!m_adiadas.isEmpty() && m_banco.disponivel(Banco::Conexao::Chamadas) && m_banco.disponivel()) {
+        const std::function<void()> retoma = m_adiadas.takeFirst();
+        m_retomando = true;
+        retoma();
+        m_retomando = false;
+    }
 }
 
 bool FilaGravacao::esvazia(int segundos)
@@ -71,60 +78,72 @@ bool FilaGravacao::esvazia(int segundos)
     return m_fila.isEmpty();
 }
 
-ErroBanco FilaGravacao::insere(const ChamadaPendente& c)
+ErroBanco FilaGravacao::insere(const QList<ChamadaPendente>& chamadas)
 {
-    ErroBanco erro;
-    if (c.ramalNovo.isValid()) {
-        // Another call of the same extension may have registered it meanwhile.
-        QSqlQuery* q = m_banco.preparada(
-            QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR) SELECT ?, ?, ? WHERE NOT EXISTS"
-                           " (SELECT 1 FROM tarrams WHERE RAMAL = ?)"),
-            &erro, Banco::Conexao::Chamadas);
-        if (!q)
-            return erro;
-        q->addBindValue(c.ramalNovo);
-        q->addBindValue(QStringLiteral("Ramal não Cadastrado"));
-        q->addBindValue(99999);
-        q->addBindValue(c.ramalNovo);
-        const bool ok = q->exec();
-        const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
-        q->finish();
-        if (!ok)
-            return e;
+    // Extensions first, each once: another call of the same extension, or
+    // another collector on the same database, may have registered it meanwhile.
+    QList<QVariantList> ramais;
+    QList<QVariant> vistos;
+    QList<QVariantList> saida;
+    QList<QVariantList> entrada;
+    QList<QVariantList> saidaIdc;
+    QList<QVariantList> entradaIdc;
+    for (const ChamadaPendente& c : chamadas) {
+        if (c.ramalNovo.isValid() && !vistos.contains(c.ramalNovo)) {
+            vistos << c.ramalNovo;
+            ramais << QVariantList{c.ramalNovo, QStringLiteral("Ramal não Cadastrado"), 99999};
+        }
+        if (c.atendida.isValid())
+            (c.entrada ? entradaIdc : saidaIdc) << (QVariantList(c.valores) << c.atendida);
+        else
+            (c.entrada ? entrada : saida) << c.valores;
     }
-    static const QString sqlSaida = insercao(false);
-    static const QString sqlEntrada = insercao(true);
-    static const QString sqlSaidaIdc = insercao(false, true);
-    static const QString sqlEntradaIdc = insercao(true, true);
-    const bool idc = c.atendida.isValid();
-    QSqlQuery* q = m_banco.preparada(c.entrada ? (idc ? sqlEntradaIdc : sqlEntrada) : (idc ? sqlSaidaIdc : sqlSaida),
-                                     &erro, Banco::Conexao::Chamadas);
-    if (!q)
-        return erro;
-    for (const QVariant& v : c.valores)
-        q->addBindValue(v);
-    if (idc)
-        q->addBindValue(c.atendida);
-    const bool ok = q->exec();
-    const ErroBanco e = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
-    q->finish();
-    return e;
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("tarrams"),
+                                           {QStringLiteral("RAMAL"), QStringLiteral("NOME"), QStringLiteral("SETOR")},
+                                           ramais, Banco::Conexao::Chamadas,
+                                           QStringLiteral("ON CONFLICT (RAMAL) DO NOTHING")))
+        return e;
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chamsai"), colunas(false), saida, Banco::Conexao::Chamadas))
+        return e;
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chament"), colunas(true), entrada, Banco::Conexao::Chamadas))
+        return e;
+    // Calls of the caller-ID unit also say whether they were answered.
+    if (ErroBanco e = m_banco.insereLinhas(QStringLiteral("chamsai"), QStringList(colunas(false)) << QStringLiteral("ATENDIDA"),
+                                           saidaIdc, Banco::Conexao::Chamadas))
+        return e;
+    return m_banco.insereLinhas(QStringLiteral("chament"), QStringList(colunas(true)) << QStringLiteral("ATENDIDA"), entradaIdc,
+                                Banco::Conexao::Chamadas);
 }
 
 bool FilaGravacao::descarrega()
 {
     ErroBanco erro;
-    {
+    // A group whose commit went unanswered with the server: whether it was
+    // stored is settled before anything is written again, so no call is stored twice.
+    if (!m_incerta.isEmpty()) {
+        bool gravada = false;
+        erro = m_banco.transacaoConfirmada(m_incerta, &gravada, Banco::Conexao::Chamadas);
+        if (erro.ok()) {
+            m_incerta.clear();
+            if (gravada)
+                marcaGravadas(m_quantasIncertas);
+        }
+    }
+    if (erro.ok() && !m_fila.isEmpty()) {
         Transacao t(m_banco, Banco::Conexao::Chamadas);
         if (!t.iniciada()) {
             erro = ErroBanco::de(m_banco.db(Banco::Conexao::Chamadas).lastError());
             if (erro.ok())
                 erro = ErroBanco::generico(QStringLiteral("Não foi possível iniciar a gravação."));
         }
-        for (int i = 0; erro.ok() && i < m_fila.size(); ++i)
-            erro = insere(m_fila.at(i));
+        if (erro.ok())
+            erro = insere(m_fila);
         if (erro.ok())
             erro = t.confirma();
+        if (erro.numero == ErroConfirmacaoIncerta) {
+            m_incerta = t.identificador();
+            m_quantasIncertas = int(m_fila.size());
+        }
     }
     if (erro) {
         m_ultimoErro = erro.descricao;
@@ -135,14 +154,19 @@ bool FilaGravacao::descarrega()
         return false;
     }
     m_emFalha = false;
+    marcaGravadas(int(m_fila.size()));
+    return true;
+}
+
+void FilaGravacao::marcaGravadas(int quantas)
+{
     // Stored and committed: only now do the calls reach the panel.
-    const QList<ChamadaPendente> gravadas = std::move(m_fila);
-    m_fila.clear();
+    const QList<ChamadaPendente> gravadas = m_fila.mid(0, quantas);
+    m_fila.remove(0, qMin<qsizetype>(quantas, m_fila.size()));
     m_gravadas += gravadas.size();
     for (const ChamadaPendente& c : gravadas)
         if (c.aoGravar)
             c.aoGravar();
-    return true;
 }
 
 } // namespace quelta::captura

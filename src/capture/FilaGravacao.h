@@ -50,16 +50,29 @@ public:
     // calls then stay here and the caller must say so).
     bool esvazia(int segundos);
 
+    // A call received while the database cannot be reached (a server
+    // restarting, the network down) is not priced with tables it cannot read:
+    // `retoma` (which prices and stores it) waits here, in arrival order, and
+    // runs on a later try once the database answers, before anything newer.
+    void adia(std::function<void()> retoma);
+    // True while received calls wait for the database: newer ones wait behind them.
+    bool adiando() const { return !m_adiadas.isEmpty() && !m_retomando; }
+
     // 0 stores each call in its own transaction; above 0 groups that many.
     void defineLote(int lote) { m_lote = lote; }
     int lote() const { return m_lote; }
-    int pendentes() const { return int(m_fila.size()); }
+    // Calls not yet stored, those waiting to be priced included.
+    int pendentes() const { return int(m_fila.size() + m_adiadas.size()); }
     qint64 gravadas() const { return m_gravadas; }
     const QString& ultimoErro() const { return m_ultimoErro; }
 
 private:
     bool descarrega();
-    ErroBanco insere(const ChamadaPendente& c);
+    // Prices the calls that waited for the database, while it answers.
+    void retomaAdiadas();
+    ErroBanco insere(const QList<ChamadaPendente>& chamadas);
+    // The first `quantas` calls are stored.
+    void marcaGravadas(int quantas);
 
     Banco& m_banco;
     RelatorErros* m_relator;
@@ -68,6 +81,11 @@ private:
     bool m_emFalha = false;
     qint64 m_gravadas = 0;
     QString m_ultimoErro;
+    QList<std::function<void()>> m_adiadas;
+    bool m_retomando = false;
+    // A commit whose answer was lost with the server, and how many calls it held.
+    QString m_incerta;
+    int m_quantasIncertas = 0;
 };
 
 } // namespace quelta::captura

@@ -132,6 +132,11 @@ bool GravadorChamadas::aplicaMinimos(const Cadastro& c, TipoChamada tipo, int du
 
 void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
 {
+    // Without the database a call could only be priced with nothing: it waits.
+    if (m_fila.adiando() || !m_banco.disponivel(Banco::Conexao::Chamadas) || !m_banco.disponivel()) {
+        m_fila.adia([this, c] { chamadaCompleta(c); });
+        return;
+    }
     ++m_recebidas;
     const bool entrada = c.entrada();
 

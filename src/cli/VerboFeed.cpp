@@ -120,7 +120,8 @@ int feed(const QStringList& argumentos)
     }
     if (!captura.fila().conclui()) {
         erro << "aviso: banco de dados ocupado, aguardando para gravar " << captura.fila().pendentes()
-             << " chamadas...\n";
+             << " chamadas...\n"
+             << Qt::flush;
         captura.fila().esvazia(SegundosEspera);
     }
     const qint64 gravadas = captura.fila().gravadas();

@@ -18,6 +18,12 @@ int init(const QStringList& argumentos)
         mensagens.mostra(QStringLiteral("--home exige uma pasta."), Mensagens::Icone::Erro);
         return SaidaUso;
     }
+    QString endereco;
+    if (!tiraOpcao(args, QStringLiteral("--database"), &endereco)) {
+        mensagens.mostra(QStringLiteral("--database exige um endereço (postgresql://usuario@servidor/banco)."),
+                         Mensagens::Icone::Erro);
+        return SaidaUso;
+    }
     const bool demo = tiraFlag(args, QStringLiteral("--demo"));
     if (!args.isEmpty()) {
         mensagens.mostra(QStringLiteral("argumento inesperado: %1").arg(args.first()),
@@ -26,8 +32,10 @@ int init(const QStringList& argumentos)
     }
     const QString pasta = Ambiente::escolhePasta(home);
     QString banco;
-    if (ErroBanco e = Instalacao::criaPasta(pasta, demo, &banco)) {
-        mensagens.mostra(e.descricao, Mensagens::Icone::Erro);
+    const ErroBanco erro = endereco.isEmpty() ? Instalacao::criaPasta(pasta, demo, &banco)
+                                              : Instalacao::criaPasta(pasta, demo, endereco, &banco);
+    if (erro) {
+        mensagens.mostra(erro.descricao, Mensagens::Icone::Erro);
         return 1;
     }
     QTextStream out(stdout);
@@ -44,7 +52,9 @@ int init(const QStringList& argumentos)
 
 const Registrador registro(
     {QStringLiteral("init"),
-     QStringLiteral("init --home PASTA [--demo]   cria uma pasta do programa e o banco de dados"), &init});
+     QStringLiteral("init --home PASTA [--database URI] [--demo]   cria uma pasta do programa e o banco de dados"
+                    " (num arquivo, ou no banco PostgreSQL vazio do URI)"),
+     &init});
 
 } // namespace
 

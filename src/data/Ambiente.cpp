@@ -73,11 +73,17 @@ bool Ambiente::AbriConexao()
         return false;
     }
     QString linha = primeiraLinha(ini).trimmed();
-    // A relative path is taken from the program folder, so a folder can be moved whole.
-    if (!linha.isEmpty() && QDir::isRelativePath(linha))
-        linha = QDir(m_pastaPrograma).absoluteFilePath(linha);
-    m_arquivoBanco = linha;
-    m_pastaDados = pastaDe(linha);
+    if (EnderecoBanco::ehUri(linha)) {
+        // A database on a server has no folder: the report definitions stay in the program folder's "dados".
+        m_arquivoBanco = linha;
+        m_pastaDados = arquivoPrograma(QStringLiteral("dados"));
+    } else {
+        // A relative path is taken from the program folder, so a folder can be moved whole.
+        if (!linha.isEmpty() && QDir::isRelativePath(linha))
+            linha = QDir(m_pastaPrograma).absoluteFilePath(linha);
+        m_arquivoBanco = linha;
+        m_pastaDados = pastaDe(linha);
+    }
     m_pastaEmail = primeiraLinha(arquivoPrograma(QString::fromLatin1(ArquivoEmail))).trimmed();
 
     ErroBanco erro = m_banco.abre(m_arquivoBanco);

@@ -14,7 +14,8 @@ namespace quelta {
 // The front end builds one and hands it by reference to everything it starts
 // (windows, CLI verbs, the recorder); nothing reaches it through a global.
 //
-// Files of the program folder: "bilvora.ini" (first line: the database path),
+// Files of the program folder: "bilvora.ini" (first line: the database path
+// or a PostgreSQL URI, see EnderecoBanco),
 // "email.ini" (first line: folder of the alarm's mail-drop file), the program
 // log, "arqpabx.log", "DEMO.BIL", "integra.txt" and dropped packages. The data
 // folder is the folder of the database file and also holds report definitions.
@@ -38,11 +39,14 @@ public:
 
     const QString& pastaPrograma() const { return m_pastaPrograma; }
     // Folder of the database file: the first line of bilvora.ini up to its last
-    // '/' or '\'. Empty before AbriConexao.
+    // '/' or '\'; with a database on a PostgreSQL server, the program folder's
+    // "dados". Empty before AbriConexao.
     const QString& pastaDados() const { return m_pastaDados; }
     // The database path as read from bilvora.ini (made absolute against the
-    // program folder when relative).
+    // program folder when relative), or the PostgreSQL URI it names.
     const QString& arquivoBanco() const { return m_arquivoBanco; }
+    // True when the database is on a PostgreSQL server rather than in a file.
+    bool bancoServidor() const { return EnderecoBanco::ehUri(m_arquivoBanco); }
     // First line of email.ini, or empty when the file is missing.
     const QString& pastaEmail() const { return m_pastaEmail; }
     // The program log, "Quelta1_4_0.log" in the program folder.

@@ -77,18 +77,21 @@ ErroBanco ConjuntoEditavel::grava()
         return ErroBanco::generico(QStringLiteral("Campo inexistente em %1: %2").arg(m_tabela, m_erroCampo));
     if (!pendente())
         return {};
-    QSqlDatabase db = m_banco->db(m_conexao);
     // Inside a caller's transaction the batch simply joins it.
-    const bool propria = db.transaction();
+    Transacao t(*m_banco, m_conexao);
+    QSqlDatabase db = m_banco->db(m_conexao);
+    const Dialeto& dialeto = m_banco->dialeto();
     auto falha = [&](const QSqlQuery& q) {
-        const ErroBanco e = ErroBanco::de(q.lastError());
-        if (propria)
-            db.rollback();
+        ErroBanco e = ErroBanco::de(q.lastError());
+        if (e.ok())
+            e = ErroBanco::generico(QStringLiteral("A conexão com o banco de dados foi perdida."));
+        t.desfaz();
         return e;
     };
     // Rows changed alike share one prepared statement: a large batch is not
     // parsed again row by row.
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
+    const QString linha = Dialeto::colunaLinha();
     for (Linha& l : m_linhas) {
         QString sql;
         QVariantList valores;
@@ -96,7 +99,7 @@ ErroBanco ConjuntoEditavel::grava()
         case Estado::Intacta:
             continue;
         case Estado::Removida:
-            sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_tabela);
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabela, linha);
             valores << l.rowid;
             break;
         case Estado::Alterada: {
@@ -106,7 +109,8 @@ ErroBanco ConjuntoEditavel::grava()
                     sets << m_campos.at(i) + QStringLiteral(" = ?");
                     valores << l.valores.at(i);
                 }
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_tabela, sets.join(QStringLiteral(", ")));
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(m_tabela, sets.join(QStringLiteral(", ")), linha);
             valores << l.rowid;
             break;
         }
@@ -119,9 +123,11 @@ ErroBanco ConjuntoEditavel::grava()
                     marcas << QStringLiteral("?");
                     valores << l.valores.at(i);
                 }
-            sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela)
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            const QString insercao =
+                cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabela)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            sql = dialeto.insercaoComLinha(insercao);
             break;
         }
         }
@@ -136,15 +142,14 @@ ErroBanco ConjuntoEditavel::grava()
         if (!q->exec())
             return falha(*q);
         if (l.estado == Estado::Nova)
-            l.rowid = q->lastInsertId().toLongLong();
+            l.rowid = dialeto.insercaoDevolveLinha() && q->next() ? q->value(0).toLongLong()
+                                                                    : q->lastInsertId().toLongLong();
     }
     for (const std::shared_ptr<QSqlQuery>& q : std::as_const(preparadas))
         q->finish();
-    if (propria && !db.commit()) {
-        const ErroBanco e = ErroBanco::de(db.lastError());
-        db.rollback();
-        return e;
-    }
+    if (t.iniciada())
+        if (ErroBanco e = t.confirma())
+            return e;
     // Only once everything is stored do the rows become clean.
     for (int i = int(m_linhas.size()) - 1; i >= 0; --i) {
         Linha& l = m_linhas[i];

@@ -12,6 +12,9 @@ inline constexpr int ErroTipoInvalido = -2147352571;   // a value of the wrong t
 inline constexpr int ErroArquivoEmUso = 3356;          // compaction: the file is open elsewhere
 inline constexpr int ErroArquivoEmUso2 = 3045;
 inline constexpr int ErroGenerico = -1;
+// A commit whose answer was lost with the server connection: stored or not is
+// known only once the server answers again (Banco::transacaoConfirmada).
+inline constexpr int ErroConfirmacaoIncerta = -3;
 
 // Outcome of a data operation: number 0 is success; otherwise the number and
 // description that TrataErro reports.

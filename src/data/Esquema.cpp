@@ -1,178 +1,144 @@
 #include "data/Esquema.h"
 
 #include "data/Banco.h"
+#include "data/Dialeto.h"
 #include "data/VersaoReferencia.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace quelta::Esquema {
 
 namespace {
 
-// Column types follow the data rules: money and decimals as REAL (plain decimal
-// numbers), dates as ISO text, times as HHMM text. STRICT tables make a value
-// of the wrong type an error instead of silently storing text in a number.
-const char* const ScriptV1 = R"SQL(
-CREATE TABLE chamsai (
-  RAMAL INTEGER, TELEFONE TEXT, DATA TEXT, HORA TEXT, DURACAO INTEGER, CUSTO REAL,
-  SETOR INTEGER, TRONCO INTEGER, NOME TEXT, ATENDIDA TEXT, NUML INTEGER, TIPO TEXT,
-  CD_OPERADORA INTEGER, SENHA TEXT
-) STRICT;
-CREATE INDEX chamsai_data ON chamsai (DATA);
-CREATE INDEX chamsai_ramal ON chamsai (RAMAL, DATA);
-CREATE INDEX chamsai_setor ON chamsai (SETOR, DATA);
-CREATE INDEX chamsai_telefone ON chamsai (TELEFONE);
+// The tables of the data model, one entry per table: its columns in stored
+// order as "NAME TYPE" (I whole number, T text, R decimal, M money, D date,
+// C counter; "!" not null; "=literal" a default), then its indexes as
+// "name(columns)", "+" in front of a unique one. Dialeto writes them out for
+// each back end; on SQLite they are STRICT tables, so a value of the wrong
+// type is an error instead of text silently stored in a number.
+struct Declaracao
+{
+    const char* nome;
+    const char* colunas;
+    const char* indices;
+};
 
-CREATE TABLE chament (
-  RAMAL INTEGER, TELEFONE TEXT, DATA TEXT, HORA TEXT, DURACAO INTEGER, CUSTO REAL,
-  SETOR INTEGER, TRONCO INTEGER, NOME TEXT, ATENDIDA TEXT, NUML INTEGER, TIPO TEXT,
-  SENHA TEXT
-) STRICT;
-CREATE INDEX chament_data ON chament (DATA);
-CREATE INDEX chament_ramal ON chament (RAMAL, DATA);
-CREATE INDEX chament_telefone ON chament (TELEFONE);
+const Declaracao Declaracoes[] = {
+    {"chamsai",
+     "RAMAL I, TELEFONE T, DATA D, HORA T, DURACAO I, CUSTO M, SETOR I, TRONCO I, NOME T, "
+     "ATENDIDA T, NUML I, TIPO T, CD_OPERADORA I, SENHA T",
+     // Wide indexes: the period chart walks the date index alone, the summary
+     // reports walk the extension, department and trunk ones in group order.
+     "chamsai_data(DATA,SETOR,RAMAL,TIPO,CD_OPERADORA,DURACAO,CUSTO) "
+     "chamsai_ramal(RAMAL,DATA,TIPO,DURACAO,CUSTO) chamsai_setor(SETOR,DATA,TIPO,DURACAO,CUSTO,RAMAL) "
+     "chamsai_tronco(TRONCO,DATA,TIPO,DURACAO,CUSTO,RAMAL) chamsai_telefone(TELEFONE)"},
+    {"chament",
+     "RAMAL I, TELEFONE T, DATA D, HORA T, DURACAO I, CUSTO M, SETOR I, TRONCO I, NOME T, "
+     "ATENDIDA T, NUML I, TIPO T, SENHA T",
+     "chament_data(DATA,SETOR,RAMAL,TIPO,DURACAO,CUSTO) chament_ramal(RAMAL,DATA) chament_telefone(TELEFONE)"},
+    {"tarsetor",
+     "SETOR I!, NOME T, CTAXA R, CVAL_MIN R, CDUR_MIN I, CELULAR I, LTAXA R, LVAL_MIN R, "
+     "LDUR_MIN I, LOCAL I, DTAXA R, DVAL_MIN R, DDUR_MIN I, DDD I, RTAXA R, RVAL_MIN R, "
+     "RDUR_MIN I, REGIONAL I, ITAXA R, IVAL_MIN R, IDUR_MIN I, DDI I",
+     "+tarsetor_setor(SETOR)"},
+    {"tarrams", "RAMAL I!, NOME T, SETOR I, SIGILO I, RAM_TAXA R, ram_limite R, ram_apto I, RAM_DESC I",
+     "+tarrams_ramal(RAMAL) tarrams_setor(SETOR)"},
+    {"tarlinha", "ASSINANTE T!, LINHA T, numidc T, NUMPABX T", "+tarlinha_assinante(ASSINANTE)"},
+    {"tarusua", "NOME T!, SENHA T, direitos I, encerra_sistema T, coletor T, visualiza T",
+     "+tarusua_nome(NOME)"},
+    {"agenda",
+     "CODIGO C, NOME T, endereco T, cidade T, CEP T, bairro T, ESTADO T, FONE T, fax T, "
+     "EMPRESA T, email T, site T, fonecom T, faxcom T, CELULAR T",
+     "agenda_fone(FONE)"},
+    {"empresa", "Razao T, NUML I, ESTADO T, PRESTADORA_NACIONAL T", ""},
+    {"config",
+     "FABRIC T, MODELO T, POS_RAMAL I, TAM_RAMAL I, POS_TRONCO I, TAM_TRONCO I, POS_FONE I, "
+     "TAM_FONE I, POS_HORA I, TAM_HORA I, POS_MIN I, TAM_MIN I, AMPMCOL I, AMPMTAM I, POS_DIA I, "
+     "TAM_DIA I, POS_MES I, TAM_MES I, POS_ANO I, TAM_ANO I, POS_RMLT I, TAM_RMLT I, "
+     "DF_HORA_PO I, DF_HORA_TA I, DF_MIN_POS I, DF_MIN_TAM I, DF_SEG_POS I, DF_SEG_TAM I, "
+     "DS_SEG_POS I, DS_SEG_TAM I, durform I, CABEC1 T, CABEC2 T, CABEC3 T, CABEC4 T, CABEC5 T, "
+     "ID_ENTRADA_POS I, ID_ENTRADA_TAM I, ID_ENTRADA_TEXTO T, senha_pos I, senha_tam I, TAMDEL I, "
+     "HORA_INI_POS I, HORA_INI_TAM I, MIN_INI_POS I, MIN_INI_TAM I, SEG_INI_POS I, SEG_INI_TAM I, "
+     "HORA_FIM_POS I, HORA_FIM_TAM I, MIN_FIM_POS I, MIN_FIM_TAM I, SEG_FIM_POS I, SEG_FIM_TAM I, "
+     "fimsem I, SADB T, COMANDO T, gera_integr I, char_final_1 I, char_final_2 I, alarme_min I, "
+     "AREADDD T, MINTMP I, DDDLOCAL I, nlidc I, EQUIP T",
+     ""},
+    {"ConfigIntegracao", "CAMPO T, posicao I", ""},
+    {"tarprest",
+     "P_CODIGO I!, P_NOME T, P_FAZDDI T, P_PRESTIPO T, P_SERVICOS T, P_DDD01 I, P_DDD02 I, "
+     "P_DDD03 I, P_DDD04 I, P_DDD05 I, P_DDD06 I, P_DDD07 I, P_DDD08 I, P_DDD09 I, P_DDD10 I, "
+     "P_DDD11 I, P_DDD12 I, P_DDD13 I, P_DDD14 I, P_DDD15 I, P_PRIMP R, P_CEL R, P_VC2 R, "
+     "P_VC3 R, P_VC1ESP R, P_VC2N R, P_VC3N R, P_VC2R R, P_VC3R R, P_ESTADON R, P_OESTADON R, "
+     "P_ESTADOR R, P_OESTADOR R, P_DEGRDC R, P_DEGR01 R, P_DEGR02 R, P_DEGR03 R, P_DEGR04 R, "
+     "P_DEGRIC R, P_DEGRRD R, P_DEGRMR R, P_HORARIOI T, P_HORARIOF T",
+     "+tarprest_codigo(P_CODIGO)"},
+    {"tarlocal", "L_TIPO I, L_HINICIO T, L_HFIM T, L_PULSO I, L_DESC R, L_TARIFA T, L_NOME T",
+     "tarlocal_tipo(L_TARIFA,L_TIPO)"},
+    {"tarhora", "H_PRESTADO I, h_tipo_dia I, h_hinicio T, h_hfim T, H_TAXA T",
+     "tarhora_prestadora(H_PRESTADO,h_tipo_dia)"},
+    {"tarddi",
+     "DDI_PRESTA I, DDI_DG I, DDI_REGIAO T, DDI_IDESC T='0000', DDI_FDESC T='2359', DDI_NPMIN R, "
+     "DDI_NADC R, DDI_RPMIN R, DDI_RADC R",
+     "tarddi_prestadora(DDI_PRESTA,DDI_DG)"},
+    {"tarcddi", "PAIS T, AREA T, GRUPO I, GRUPO2 I, CHAVE T, DDI_NUM I", "tarcddi_chave(CHAVE) tarcddi_num(DDI_NUM)"},
+    {"tarlocs", "CHAVE T, DEGRAU I, NUML I, AREA T", "tarlocs_chave(CHAVE) tarlocs_numl(NUML)"},
+    {"tareslr", "ESTACAO I, NUML I, TIPO T, DDD_E I", "tareslr_estacao(ESTACAO)"},
+    {"tarespc", "TELEFONE T, DESCRICAO T, VALOR R, NUML I, COBRANCA T, BUSCA I", "tarespc_telefone(TELEFONE)"},
+    {"tarnoml", "NUML I!, NOME T, UF T, CAPITAL T, REGIAO T, LATITUDE T, LONGITUDE T, HEMISFERIO T",
+     "+tarnoml_numl(NUML)"},
+    {"tarfer", "DIA I, MES I, NOME T", "tarfer_data(MES,DIA)"},
+    {"tartaxas", "TX_DEGRAU I, TX_TAXA T, TX_FATOR R, TX_FATOUT R, tx_minutos R, tx_acresc R",
+     "tartaxas_taxa(TX_TAXA,TX_DEGRAU)"},
+    {"taresbr", "DDD I, ESTACAO I, NUML I, AREA T, UF T, NOME T", "taresbr_ddd(DDD,ESTACAO)"},
+    {"tarmat", "AREA1 T, AREA2 T, DEGRAU I", "tarmat_areas(AREA1,AREA2)"},
+};
 
-CREATE TABLE tarsetor (
-  SETOR INTEGER NOT NULL, NOME TEXT,
-  CTAXA REAL, CVAL_MIN REAL, CDUR_MIN INTEGER, CELULAR INTEGER,
-  LTAXA REAL, LVAL_MIN REAL, LDUR_MIN INTEGER, LOCAL INTEGER,
-  DTAXA REAL, DVAL_MIN REAL, DDUR_MIN INTEGER, DDD INTEGER,
-  RTAXA REAL, RVAL_MIN REAL, RDUR_MIN INTEGER, REGIONAL INTEGER,
-  ITAXA REAL, IVAL_MIN REAL, IDUR_MIN INTEGER, DDI INTEGER
-) STRICT;
-CREATE UNIQUE INDEX tarsetor_setor ON tarsetor (SETOR);
+TipoColuna tipoDe(QChar letra)
+{
+    switch (letra.toLatin1()) {
+    case 'I':
+        return TipoColuna::Inteiro;
+    case 'R':
+        return TipoColuna::Decimal;
+    case 'M':
+        return TipoColuna::Dinheiro;
+    case 'D':
+        return TipoColuna::Data;
+    case 'C':
+        return TipoColuna::Contador;
+    default:
+        return TipoColuna::Texto;
+    }
+}
 
-CREATE TABLE tarrams (
-  RAMAL INTEGER NOT NULL, NOME TEXT, SETOR INTEGER, SIGILO INTEGER, RAM_TAXA REAL,
-  ram_limite REAL, ram_apto INTEGER, RAM_DESC INTEGER
-) STRICT;
-CREATE UNIQUE INDEX tarrams_ramal ON tarrams (RAMAL);
-CREATE INDEX tarrams_setor ON tarrams (SETOR);
-
-CREATE TABLE tarlinha (
-  ASSINANTE TEXT NOT NULL, LINHA TEXT, numidc TEXT, NUMPABX TEXT
-) STRICT;
-CREATE UNIQUE INDEX tarlinha_assinante ON tarlinha (ASSINANTE);
-
-CREATE TABLE tarusua (
-  NOME TEXT NOT NULL, SENHA TEXT, direitos INTEGER, encerra_sistema TEXT, coletor TEXT, visualiza TEXT
-) STRICT;
-CREATE UNIQUE INDEX tarusua_nome ON tarusua (NOME);
-
-CREATE TABLE agenda (
-  CODIGO INTEGER PRIMARY KEY AUTOINCREMENT, NOME TEXT, endereco TEXT, cidade TEXT, CEP TEXT,
-  bairro TEXT, ESTADO TEXT, FONE TEXT, fax TEXT, EMPRESA TEXT, email TEXT, site TEXT,
-  fonecom TEXT, faxcom TEXT, CELULAR TEXT
-) STRICT;
-CREATE INDEX agenda_fone ON agenda (FONE);
-
-CREATE TABLE empresa (
-  Razao TEXT, NUML INTEGER, ESTADO TEXT, PRESTADORA_NACIONAL TEXT
-) STRICT;
-
-CREATE TABLE config (
-  FABRIC TEXT, MODELO TEXT,
-  POS_RAMAL INTEGER, TAM_RAMAL INTEGER, POS_TRONCO INTEGER, TAM_TRONCO INTEGER,
-  POS_FONE INTEGER, TAM_FONE INTEGER, POS_HORA INTEGER, TAM_HORA INTEGER,
-  POS_MIN INTEGER, TAM_MIN INTEGER, AMPMCOL INTEGER, AMPMTAM INTEGER,
-  POS_DIA INTEGER, TAM_DIA INTEGER, POS_MES INTEGER, TAM_MES INTEGER,
-  POS_ANO INTEGER, TAM_ANO INTEGER, POS_RMLT INTEGER, TAM_RMLT INTEGER,
-  DF_HORA_PO INTEGER, DF_HORA_TA INTEGER, DF_MIN_POS INTEGER, DF_MIN_TAM INTEGER,
-  DF_SEG_POS INTEGER, DF_SEG_TAM INTEGER, DS_SEG_POS INTEGER, DS_SEG_TAM INTEGER,
-  durform INTEGER,
-  CABEC1 TEXT, CABEC2 TEXT, CABEC3 TEXT, CABEC4 TEXT, CABEC5 TEXT,
-  ID_ENTRADA_POS INTEGER, ID_ENTRADA_TAM INTEGER, ID_ENTRADA_TEXTO TEXT,
-  senha_pos INTEGER, senha_tam INTEGER, TAMDEL INTEGER,
-  HORA_INI_POS INTEGER, HORA_INI_TAM INTEGER, MIN_INI_POS INTEGER, MIN_INI_TAM INTEGER,
-  SEG_INI_POS INTEGER, SEG_INI_TAM INTEGER, HORA_FIM_POS INTEGER, HORA_FIM_TAM INTEGER,
-  MIN_FIM_POS INTEGER, MIN_FIM_TAM INTEGER, SEG_FIM_POS INTEGER, SEG_FIM_TAM INTEGER,
-  fimsem INTEGER, SADB TEXT, COMANDO TEXT, gera_integr INTEGER,
-  char_final_1 INTEGER, char_final_2 INTEGER, alarme_min INTEGER, AREADDD TEXT,
-  MINTMP INTEGER, DDDLOCAL INTEGER, nlidc INTEGER, EQUIP TEXT
-) STRICT;
-
-CREATE TABLE ConfigIntegracao (
-  CAMPO TEXT, posicao INTEGER
-) STRICT;
-
-CREATE TABLE tarprest (
-  P_CODIGO INTEGER NOT NULL, P_NOME TEXT, P_FAZDDI TEXT, P_PRESTIPO TEXT, P_SERVICOS TEXT,
-  P_DDD01 INTEGER, P_DDD02 INTEGER, P_DDD03 INTEGER, P_DDD04 INTEGER, P_DDD05 INTEGER,
-  P_DDD06 INTEGER, P_DDD07 INTEGER, P_DDD08 INTEGER, P_DDD09 INTEGER, P_DDD10 INTEGER,
-  P_DDD11 INTEGER, P_DDD12 INTEGER, P_DDD13 INTEGER, P_DDD14 INTEGER, P_DDD15 INTEGER,
-  P_PRIMP REAL, P_CEL REAL, P_VC2 REAL, P_VC3 REAL, P_VC1ESP REAL, P_VC2N REAL, P_VC3N REAL,
-  P_VC2R REAL, P_VC3R REAL, P_ESTADON REAL, P_OESTADON REAL, P_ESTADOR REAL, P_OESTADOR REAL,
-  P_DEGRDC REAL, P_DEGR01 REAL, P_DEGR02 REAL, P_DEGR03 REAL, P_DEGR04 REAL,
-  P_DEGRIC REAL, P_DEGRRD REAL, P_DEGRMR REAL,
-  P_HORARIOI TEXT, P_HORARIOF TEXT
-) STRICT;
-CREATE UNIQUE INDEX tarprest_codigo ON tarprest (P_CODIGO);
-
-CREATE TABLE tarlocal (
-  L_TIPO INTEGER, L_HINICIO TEXT, L_HFIM TEXT, L_PULSO INTEGER, L_DESC REAL, L_TARIFA TEXT, L_NOME TEXT
-) STRICT;
-CREATE INDEX tarlocal_tipo ON tarlocal (L_TARIFA, L_TIPO);
-
-CREATE TABLE tarhora (
-  H_PRESTADO INTEGER, h_tipo_dia INTEGER, h_hinicio TEXT, h_hfim TEXT, H_TAXA TEXT
-) STRICT;
-CREATE INDEX tarhora_prestadora ON tarhora (H_PRESTADO, h_tipo_dia);
-
-CREATE TABLE tarddi (
-  DDI_PRESTA INTEGER, DDI_DG INTEGER, DDI_REGIAO TEXT,
-  DDI_IDESC TEXT DEFAULT '0000', DDI_FDESC TEXT DEFAULT '2359',
-  DDI_NPMIN REAL, DDI_NADC REAL, DDI_RPMIN REAL, DDI_RADC REAL
-) STRICT;
-CREATE INDEX tarddi_prestadora ON tarddi (DDI_PRESTA, DDI_DG);
-
-CREATE TABLE tarcddi (
-  PAIS TEXT, AREA TEXT, GRUPO INTEGER, GRUPO2 INTEGER, CHAVE TEXT, DDI_NUM INTEGER
-) STRICT;
-CREATE INDEX tarcddi_chave ON tarcddi (CHAVE);
-CREATE INDEX tarcddi_num ON tarcddi (DDI_NUM);
-
-CREATE TABLE tarlocs (
-  CHAVE TEXT, DEGRAU INTEGER, NUML INTEGER, AREA TEXT
-) STRICT;
-CREATE INDEX tarlocs_chave ON tarlocs (CHAVE);
-CREATE INDEX tarlocs_numl ON tarlocs (NUML);
-
-CREATE TABLE tareslr (
-  ESTACAO INTEGER, NUML INTEGER, TIPO TEXT, DDD_E INTEGER
-) STRICT;
-CREATE INDEX tareslr_estacao ON tareslr (ESTACAO);
-
-CREATE TABLE tarespc (
-  TELEFONE TEXT, DESCRICAO TEXT, VALOR REAL, NUML INTEGER, COBRANCA TEXT, BUSCA INTEGER
-) STRICT;
-CREATE INDEX tarespc_telefone ON tarespc (TELEFONE);
-
-CREATE TABLE tarnoml (
-  NUML INTEGER NOT NULL, NOME TEXT, UF TEXT, CAPITAL TEXT, REGIAO TEXT,
-  LATITUDE TEXT, LONGITUDE TEXT, HEMISFERIO TEXT
-) STRICT;
-CREATE UNIQUE INDEX tarnoml_numl ON tarnoml (NUML);
-
-CREATE TABLE tarfer (
-  DIA INTEGER, MES INTEGER, NOME TEXT
-) STRICT;
-CREATE INDEX tarfer_data ON tarfer (MES, DIA);
-
-CREATE TABLE tartaxas (
-  TX_DEGRAU INTEGER, TX_TAXA TEXT, TX_FATOR REAL, TX_FATOUT REAL, tx_minutos REAL, tx_acresc REAL
-) STRICT;
-CREATE INDEX tartaxas_taxa ON tartaxas (TX_TAXA, TX_DEGRAU);
-
-CREATE TABLE taresbr (
-  DDD INTEGER, ESTACAO INTEGER, NUML INTEGER, AREA TEXT, UF TEXT, NOME TEXT
-) STRICT;
-CREATE INDEX taresbr_ddd ON taresbr (DDD, ESTACAO);
-
-CREATE TABLE tarmat (
-  AREA1 TEXT, AREA2 TEXT, DEGRAU INTEGER
-) STRICT;
-CREATE INDEX tarmat_areas ON tarmat (AREA1, AREA2);
-)SQL";
+Tabela le(const Declaracao& d)
+{
+    Tabela t;
+    t.nome = QString::fromLatin1(d.nome);
+    for (const QString& parte : QString::fromLatin1(d.colunas).split(QLatin1Char(','))) {
+        const QString texto = parte.trimmed();
+        Coluna c;
+        c.nome = texto.section(QLatin1Char(' '), 0, 0);
+        QString tipo = texto.section(QLatin1Char(' '), 1);
+        if (const qsizetype igual = tipo.indexOf(QLatin1Char('=')); igual >= 0) {
+            c.padrao = tipo.mid(igual + 1);
+            tipo.truncate(igual);
+        }
+        c.obrigatoria = tipo.contains(QLatin1Char('!'));
+        c.tipo = tipoDe(tipo.at(0));
+        t.colunas.append(c);
+    }
+    for (const QString& texto : QString::fromLatin1(d.indices).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        Indice i;
+        i.unico = texto.startsWith(QLatin1Char('+'));
+        const QString resto = i.unico ? texto.mid(1) : texto;
+        i.nome = resto.section(QLatin1Char('('), 0, 0);
+        i.colunas = resto.section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(','));
+        t.indices.append(i);
+    }
+    return t;
+}
 
 // Version 2: the summary reports total a year of calls per extension,
 // department or trunk; indexes that hold every column those totals read let
@@ -186,8 +152,7 @@ CREATE INDEX IF NOT EXISTS chamsai_tronco ON chamsai (TRONCO, DATA, TIPO, DURACA
 )SQL";
 
 // Version 3: the period chart totals a month of calls by department,
-// extension, class or carrier. The date index holds every column those totals
-// read, in group order, so a chart walks the index alone instead of the table.
+// extension, class or carrier from the date index alone.
 const char* const ScriptV3 = R"SQL(
 DROP INDEX IF EXISTS chamsai_data;
 CREATE INDEX chamsai_data ON chamsai (DATA, SETOR, RAMAL, TIPO, CD_OPERADORA, DURACAO, CUSTO);
@@ -253,12 +218,80 @@ ErroBanco linhasIniciais(const Banco& banco)
     return {};
 }
 
+ErroBanco criaTabelas(const Banco& banco)
+{
+    const Dialeto& d = banco.dialeto();
+    for (const Tabela& t : tabelas()) {
+        if (ErroBanco e = banco.executa(d.criaTabela(t))) {
+            e.descricao = t.nome + QStringLiteral(": ") + e.descricao;
+            return e;
+        }
+        for (const Indice& i : t.indices)
+            if (ErroBanco e = banco.executa(d.criaIndice(t.nome, i)))
+                return e;
+    }
+    for (const QString& sql : d.criaControleVersao())
+        if (ErroBanco e = banco.executa(sql))
+            return e;
+    if (ErroBanco e = VersaoReferencia::cria(banco))
+        return e;
+    return banco.executa(d.gravaVersao(VersaoAtual));
+}
+
 } // namespace
+
+const Coluna* Tabela::coluna(const QString& nome) const
+{
+    for (const Coluna& c : colunas)
+        if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const QList<Tabela>& tabelas()
+{
+    static const QList<Tabela> lista = [] {
+        QList<Tabela> l;
+        for (const Declaracao& d : Declaracoes)
+            l.append(le(d));
+        return l;
+    }();
+    return lista;
+}
+
+const Tabela* tabela(const QString& nome)
+{
+    for (const Tabela& t : tabelas())
+        if (t.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString grafia(const QString& nome)
+{
+    static const QHash<QString, QString> nomes = [] {
+        QHash<QString, QString> h;
+        for (const Tabela& t : tabelas())
+            for (const Coluna& c : t.colunas)
+                h.insert(c.nome.toLower(), c.nome);
+        return h;
+    }();
+    return nomes.value(nome.toLower(), nome);
+}
 
 int versao(const Banco& banco)
 {
+    const Dialeto& d = banco.dialeto();
+    if (d.postgres()) {
+        // A database without the version row is not ours: version 0, as on SQLite.
+        QVariant existe;
+        if (banco.escalar(d.contaTabela(), {QStringLiteral("esquema_versao")}, &existe))
+            return -1;
+        if (existe.toInt() == 0)
+            return 0;
+    }
     QVariant v;
-    if (banco.escalar(QStringLiteral("PRAGMA user_version"), {}, &v))
+    if (banco.escalar(d.leVersao(), {}, &v))
         return -1;
     return v.toInt();
 }
@@ -266,19 +299,19 @@ int versao(const Banco& banco)
 ErroBanco cria(const Banco& banco)
 {
     Transacao t(banco);
-    if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV1)))
-        return e;
-    if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
-        return e;
-    if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV3)))
-        return e;
-    if (ErroBanco e = VersaoReferencia::cria(banco))
+    if (ErroBanco e = criaTabelas(banco))
         return e;
     if (ErroBanco e = linhasIniciais(banco))
         return e;
-    if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = %1").arg(VersaoAtual)))
+    return t.iniciada() ? t.confirma() : ErroBanco{};
+}
+
+ErroBanco criaEstrutura(const Banco& banco)
+{
+    Transacao t(banco);
+    if (ErroBanco e = criaTabelas(banco))
         return e;
-    return t.confirma();
+    return t.iniciada() ? t.confirma() : ErroBanco{};
 }
 
 ErroBanco atualiza(const Banco& banco)
@@ -290,28 +323,43 @@ ErroBanco atualiza(const Banco& banco)
         return ErroBanco::generico(
             QStringLiteral("O banco de dados é de uma versão mais nova do Quelta (%1).").arg(v));
     if (v == 0)
-        return ErroBanco::generico(QStringLiteral("O arquivo não é um banco de dados do Quelta."));
-    // Steps from one version to the next go here as the schema grows.
-    if (v < 2) {
+        return ErroBanco::generico(banco.dialeto().postgres()
+                                       ? QStringLiteral("O banco de dados não é um banco de dados do Quelta.")
+                                       : QStringLiteral("O arquivo não é um banco de dados do Quelta."));
+    // Steps from one version to the next, each in its own transaction.
+    const struct
+    {
+        int versao;
+        const char* script;
+    } passos[] = {{2, ScriptV2}, {3, ScriptV3}};
+    for (const auto& p : passos) {
+        if (v >= p.versao)
+            continue;
         Transacao t(banco);
-        if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV2)))
+        if (ErroBanco e = banco.executaScript(QString::fromLatin1(p.script)))
             return e;
-        if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = 2")))
+        if (ErroBanco e = banco.executa(banco.dialeto().gravaVersao(p.versao)))
             return e;
-        if (ErroBanco e = t.confirma())
-            return e;
+        if (t.iniciada())
+            if (ErroBanco e = t.confirma())
+                return e;
     }
-    if (v < 3) {
-        Transacao t(banco);
-        if (ErroBanco e = banco.executaScript(QString::fromLatin1(ScriptV3)))
-            return e;
-        if (ErroBanco e = banco.executa(QStringLiteral("PRAGMA user_version = 3")))
-            return e;
-        if (ErroBanco e = t.confirma())
-            return e;
-    }
-    // The change marks of the reference tables came after the first files; adding them is idempotent.
-    return VersaoReferencia::cria(banco);
+    // The change marks of the reference tables came after the first files:
+    // they are added when missing, and only then is anything written.
+    bool presentes = false;
+    if (ErroBanco e = VersaoReferencia::presentes(banco, &presentes))
+        return e;
+    return presentes ? ErroBanco{} : VersaoReferencia::cria(banco);
+}
+
+ErroBanco vazio(const Banco& banco, bool* saida)
+{
+    *saida = false;
+    QVariant n;
+    if (ErroBanco e = banco.escalar(banco.dialeto().contaObjetos(), {}, &n))
+        return e;
+    *saida = n.toLongLong() == 0;
+    return {};
 }
 
 } // namespace quelta::Esquema

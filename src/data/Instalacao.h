@@ -16,4 +16,13 @@ namespace quelta::Instalacao {
 // `arquivoBanco` receives the path of the new database.
 ErroBanco criaPasta(const QString& pasta, bool demo, QString* arquivoBanco = nullptr);
 
+// The same with the database on a PostgreSQL server: `endereco` is the URI of
+// an existing database, which must be empty (the schema is created in it);
+// bilvora.ini then holds the URI. A database that holds anything is refused.
+ErroBanco criaPasta(const QString& pasta, bool demo, const QString& endereco, QString* arquivoBanco);
+
+// Makes the first line of the folder's bilvora.ini `endereco`, keeping the rest
+// of the file; the file is replaced whole or not at all.
+ErroBanco apontaBanco(const QString& pasta, const QString& endereco);
+
 } // namespace quelta::Instalacao

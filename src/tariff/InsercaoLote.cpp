@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace quelta {
 
 const QString InsercaoEmLote::Temporaria = QStringLiteral("carga_lote");
@@ -69,6 +71,10 @@ ErroBanco InsercaoEmLote::descarrega()
     if (m_pendentes.isEmpty())
         return {};
     const int linhas = int(m_pendentes.size()) / int(m_colunas.size() + 1);
+    // A server checks the types already here, and a failed statement spoils
+    // the whole transaction there: kept apart so the refused row can be named.
+    if (ErroBanco e = m_banco.executa(QStringLiteral("SAVEPOINT insercao_grupo")))
+        return e;
     ErroBanco erro;
     if (linhas == m_porComando) {
         QSqlQuery* q = m_banco.preparada(m_insereTemporaria, &erro);
@@ -82,9 +88,23 @@ ErroBanco InsercaoEmLote::descarrega()
     } else {
         erro = m_banco.executa(insercaoVarias(linhas), m_pendentes);
     }
-    m_pendentes.clear();
-    if (erro.ok())
+    if (erro.ok()) {
+        m_pendentes.clear();
         m_linhas += linhas;
+        return m_banco.executa(QStringLiteral("RELEASE SAVEPOINT insercao_grupo"));
+    }
+    if (ErroBanco e = m_banco.executa(QStringLiteral("ROLLBACK TO SAVEPOINT insercao_grupo")))
+        return e;
+    const QList<QVariant> pendentes = std::exchange(m_pendentes, {});
+    const int largura = int(m_colunas.size() + 1);
+    for (int i = 0; i < linhas; ++i) {
+        const QVariantList l = pendentes.mid(i * largura, largura);
+        if (ErroBanco e = m_banco.executa(insercaoVarias(1), l)) {
+            m_recusada = l.at(0).toInt();
+            return e;
+        }
+    }
+    m_recusada = pendentes.value(0).toInt();
     return erro;
 }
 

@@ -1,6 +1,7 @@
 #include "tariff/ReferenciaTarifa.h"
 
 #include "data/Banco.h"
+#include "data/Dialeto.h"
 #include "data/Registros.h"
 #include "data/Valores.h"
 #include "data/VersaoReferencia.h"
@@ -92,7 +93,7 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
 {
     QString texto;
     ErroBanco erro;
-    if (QSqlQuery* q = banco.preparada(VersaoReferencia::consulta(), &erro)) {
+    if (QSqlQuery* q = banco.preparada(VersaoReferencia::consulta(banco), &erro)) {
         if (q->exec() && q->next())
             texto = q->value(0).toString();
         // Ends the statement so no read snapshot stays open on the connection.
@@ -131,7 +132,11 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
 ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
 {
     Registros r;
-    auto le = [&](const char* sql) { return banco.consulta(QString::fromLatin1(sql), {}, &r); };
+    // In stored order: the first matching row wins, whichever database holds the tables.
+    auto le = [&](const char* sql) {
+        return banco.consulta(QString::fromLatin1(sql) + QStringLiteral(" ORDER BY ") + Dialeto::ordemArmazenada(), {},
+                              &r);
+    };
     switch (tabela) {
     case TarPrest: {
         if (ErroBanco e =

@@ -3,6 +3,7 @@
 #include "capture/SessaoCaptura.h"
 #include "data/Ambiente.h"
 #include "data/Esquema.h"
+#include "support/BaseTeste.h"
 #include "support/MensagensGravadas.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
 
 namespace quelta::teste {
 
@@ -51,7 +46,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        const QString arquivo = pasta.filePath(QStringLiteral("Bilvora.mdb"));
+        base = std::make_unique<BaseTeste>(pasta.path());
+        ASSERT_TRUE(base->erro().isEmpty()) << base->erro().toStdString();
+        const QString arquivo = base->endereco();
         {
             Banco b;
             ASSERT_TRUE(b.abre(arquivo, true).ok());
@@ -92,6 +89,7 @@ protected:
     }
 
     QTemporaryDir pasta;
+    std::unique_ptr<BaseTeste> base;
     MensagensGravadas mensagens;
     RelogioFixo relogio{QDateTime(QDate(2026, 12, 13), QTime(9, 0))};
     QSettings settings{pasta.filePath(QStringLiteral("usuario.ini")), QSettings::IniFormat};

@@ -108,9 +108,7 @@ TEST_F(ConfPabxTest, FixedRouteLetters)
 TEST_F(ConfPabxTest, AFailedStepStopsTheLaterOnes)
 {
     // Step 3 (time and date fields) refused: steps 4 and the carrier code are skipped.
-    sql(QStringLiteral(
-        "CREATE TRIGGER recusa_hora BEFORE UPDATE OF pos_hora ON config BEGIN SELECT RAISE(ABORT, "
-        "'recusado'); END"));
+    recusa(QStringLiteral("recusa_hora"), QStringLiteral("UPDATE OF pos_hora"), QStringLiteral("config"));
     DadosConfPabx d = carregado();
     d.layout.fabricante = QStringLiteral("PASSO2");
     d.layout.hora = {70, 2};
@@ -127,10 +125,8 @@ TEST_F(ConfPabxTest, AFailedStepStopsTheLaterOnes)
     EXPECT_EQ(config.layout.fabricante, QStringLiteral("PASSO2")); // reloaded all the same
 
     // The last step refused: the carrier code is still saved.
-    sql(QStringLiteral("DROP TRIGGER recusa_hora"));
-    sql(QStringLiteral(
-        "CREATE TRIGGER recusa_seg BEFORE UPDATE OF ds_seg_pos ON config BEGIN SELECT RAISE(ABORT, "
-        "'recusado'); END"));
+    solta(QStringLiteral("recusa_hora"), QStringLiteral("config"));
+    recusa(QStringLiteral("recusa_seg"), QStringLiteral("UPDATE OF ds_seg_pos"), QStringLiteral("config"));
     mensagens.limpa();
     EXPECT_FALSE(logica.grava(d));
     EXPECT_EQ(mensagens.ultima().texto, QStringLiteral("Erro ao atualizar dados do Bilhete."));

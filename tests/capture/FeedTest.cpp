@@ -1,4 +1,5 @@
 #include "capture/CapturaTeste.h"
+#include "support/BaseTeste.h"
 #include "support/ParPty.h"
 
 #include <QProcess>
@@ -9,10 +10,11 @@ using quelta::teste::registroPadrao;
 namespace {
 
 // A program folder with the default layout and an extension under a
-// department that drops local calls under 12 s.
-QString preparaPasta(const QString& pasta)
+// department that drops local calls under 12 s; `base` is its database.
+QString preparaPasta(const QString& pasta, const teste::BaseTeste& base)
 {
-    const QString arquivo = QDir(pasta).filePath(QStringLiteral("Bilvora.mdb"));
+    EXPECT_TRUE(base.erro().isEmpty()) << base.erro().toStdString();
+    const QString arquivo = base.endereco();
     Banco b;
     EXPECT_TRUE(b.abre(arquivo, true).ok());
     EXPECT_TRUE(Esquema::cria(b).ok());
@@ -80,7 +82,8 @@ TEST(Feed, StoresTheSameRowsLiveAndInBulkAndCountsWhatItDropped)
     for (int modo = 0; modo < 2; ++modo) {
         const QString home = pasta.filePath(modo ? QStringLiteral("lote") : QStringLiteral("vivo"));
         ASSERT_TRUE(QDir().mkpath(home));
-        const QString banco = preparaPasta(home);
+        const teste::BaseTeste base(home);
+        const QString banco = preparaPasta(home, base);
         QStringList args = {QStringLiteral("feed"), QStringLiteral("--home"), home, fonte};
         if (modo)
             args.insert(1, QStringLiteral("--bulk"));
@@ -105,7 +108,8 @@ TEST(Feed, StoresTheSameRowsLiveAndInBulkAndCountsWhatItDropped)
 TEST(Feed, UsageErrorsAndAMissingFile)
 {
     QTemporaryDir pasta;
-    preparaPasta(pasta.path());
+    const teste::BaseTeste base(pasta.path());
+    preparaPasta(pasta.path(), base);
     EXPECT_EQ(roda({QStringLiteral("feed"), QStringLiteral("--home"), pasta.path()}).codigo, 2);
     const Execucao e = roda({QStringLiteral("feed"), QStringLiteral("--home"), pasta.path(),
                              pasta.filePath(QStringLiteral("nada.bil"))});
@@ -118,7 +122,8 @@ TEST(Collect, RunsThePortUntilTerminatedAndLogsThePanel)
     teste::ParPty pty;
     ASSERT_TRUE(pty.pronto());
     QTemporaryDir pasta;
-    const QString banco = preparaPasta(pasta.path());
+    const teste::BaseTeste base(pasta.path());
+    const QString banco = preparaPasta(pasta.path(), base);
     QProcess p;
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
     // The collector's own settings store, away from the user's.

@@ -1,4 +1,5 @@
 #include "capture/CapturaTeste.h"
+#include "support/TravaEscrita.h"
 
 using namespace quelta;
 using namespace quelta::captura;
@@ -84,14 +85,12 @@ TEST_F(Temporizador2Test, Panel2ShowsTheCallsWaitingForTheDatabase)
     captura->atualizaStatusPorta();
     const QString livre = barra.texto(2);
     {
-        Banco outro;
-        ASSERT_TRUE(outro.abre(ambiente->arquivoBanco()).ok());
-        ASSERT_TRUE(outro.executa(QStringLiteral("BEGIN IMMEDIATE")).ok());
+        teste::TravaEscrita outro(ambiente->arquivoBanco());
+        ASSERT_TRUE(outro.ok());
         captura->recepcao().recebePabx(registroPadrao("03/11/26", "08:12", "2040", "001", "30311234", "00:02:10"));
         captura->recepcao().recebePabx(registroPadrao("03/11/26", "08:13", "2040", "001", "30311235", "00:02:10"));
         captura->temporizador().tique();
         EXPECT_EQ(barra.texto(2), livre + QStringLiteral(" - 2 chamadas aguardando gravação"));
-        outro.executa(QStringLiteral("ROLLBACK"));
     }
     captura->temporizador().tique();
     EXPECT_EQ(captura->fila().pendentes(), 0);

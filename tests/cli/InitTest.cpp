@@ -1,5 +1,6 @@
 #include "data/Ambiente.h"
 #include "data/Demo.h"
+#include "support/BaseTeste.h"
 #include "support/MensagensGravadas.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace quelta;
 
@@ -53,22 +57,37 @@ int conta(Banco& banco, const QString& tabela)
 
 } // namespace
 
+// In the PostgreSQL run every folder gets its database on the test server
+// (init --database URI); otherwise init makes its own file.
 class InitTest : public ::testing::Test
 {
 protected:
     QString home(const char* nome) const { return raiz.filePath(QString::fromLatin1(nome)); }
+    // init's arguments for a new folder and the database it will name.
+    QStringList init(const QString& pasta, QString* banco)
+    {
+        if (!teste::BaseTeste::postgres()) {
+            *banco = pasta + QStringLiteral("/dados/Bilvora.mdb");
+            return {QStringLiteral("init"), QStringLiteral("--home"), pasta};
+        }
+        bases.push_back(std::make_unique<teste::BaseTeste>(raiz.path()));
+        EXPECT_TRUE(bases.back()->erro().isEmpty()) << bases.back()->erro().toStdString();
+        *banco = bases.back()->endereco();
+        return {QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--database"), *banco};
+    }
     QTemporaryDir raiz;
+    std::vector<std::unique_ptr<teste::BaseTeste>> bases;
     teste::MensagensGravadas mensagens;
 };
 
 TEST_F(InitTest, DemoFolderOpensLikeTheProgramOpensIt)
 {
     const QString pasta = home("nova/quelta");
-    const Saida s = roda({QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--demo")});
+    QString banco;
+    const Saida s = roda(init(pasta, &banco) << QStringLiteral("--demo"));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
 
-    const QString banco = pasta + QStringLiteral("/dados/Bilvora.mdb");
     EXPECT_EQ(Ambiente::primeiraLinha(pasta + QStringLiteral("/bilvora.ini")), banco);
     EXPECT_EQ(conteudo(pasta + QStringLiteral("/DEMO.BIL")), Demo::arquivoColeta());
     EXPECT_TRUE(QFileInfo(Ambiente::primeiraLinha(pasta + QStringLiteral("/email.ini"))).isDir());
@@ -95,7 +114,11 @@ TEST_F(InitTest, DemoFolderOpensLikeTheProgramOpensIt)
 TEST_F(InitTest, PlainFolderHasTheSchemaAndNoReferenceData)
 {
     const QString pasta = home("simples");
-    const Saida s = roda({QStringLiteral("init"), QStringLiteral("--home=") + pasta});
+    QString banco;
+    QStringList argumentos = init(pasta, &banco);
+    argumentos.replace(1, QStringLiteral("--home=") + argumentos.at(2));
+    argumentos.removeAt(2);
+    const Saida s = roda(argumentos);
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/DEMO.BIL")));
     Ambiente a(pasta, mensagens);
@@ -109,8 +132,9 @@ TEST_F(InitTest, PlainFolderHasTheSchemaAndNoReferenceData)
 TEST_F(InitTest, AnExistingInstallationIsNeverTouched)
 {
     const QString pasta = home("existente");
-    ASSERT_EQ(roda({QStringLiteral("init"), QStringLiteral("--home"), pasta}).codigo, 0);
-    const QString banco = pasta + QStringLiteral("/dados/Bilvora.mdb");
+    QString banco;
+    const QStringList argumentos = init(pasta, &banco);
+    ASSERT_EQ(roda(argumentos).codigo, 0);
     {
         Ambiente a(pasta, mensagens);
         ASSERT_TRUE(a.AbriConexao());
@@ -123,8 +147,7 @@ TEST_F(InitTest, AnExistingInstallationIsNeverTouched)
         if (semIni) {
             ASSERT_TRUE(QFile::remove(pasta + QStringLiteral("/bilvora.ini")));
         }
-        const Saida s =
-            roda({QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--demo")});
+        const Saida s = roda(QStringList(argumentos) << QStringLiteral("--demo"));
         EXPECT_NE(s.codigo, 0);
         EXPECT_TRUE(s.err.contains(QStringLiteral("nada foi alterado"))) << s.err.toStdString();
         EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/DEMO.BIL")));
@@ -146,8 +169,8 @@ TEST_F(InitTest, AFolderThatCannotBeWrittenIsAClearFailure)
     arquivo.close();
     // Paths under a regular file cannot be created, whoever runs the test (root included).
     for (const QString& pasta : {home("arquivo/quelta"), home("arquivo")}) {
-        const Saida s =
-            roda({QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--demo")});
+        QString banco;
+        const Saida s = roda(init(pasta, &banco) << QStringLiteral("--demo"));
         EXPECT_EQ(s.codigo, 1) << pasta.toStdString();
         EXPECT_TRUE(s.err.startsWith(QStringLiteral("erro: "))) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(pasta)) << s.err.toStdString();
@@ -168,6 +191,26 @@ TEST_F(InitTest, UsageErrorsAndAFolderWithoutSettings)
          2,
          "argumento inesperado: --demos"},
         {{QStringLiteral("verbo-que-nao-existe")}, 2, "verbo desconhecido"},
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("/tmp/x"), QStringLiteral("--database")},
+         2,
+         "--database exige um endereço"},
+        // A database address is checked before anything is created; a password never goes into bilvora.ini.
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("/tmp/quelta-init-nao-cria"),
+          QStringLiteral("--database"), QStringLiteral("postgresql://quelta:segredo@servidor/quelta")},
+         1,
+         "a senha não pode ficar no bilvora.ini"},
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("/tmp/quelta-init-nao-cria"),
+          QStringLiteral("--database"), QStringLiteral("postgresql://quelta@servidor/quelta?password=segredo")},
+         1,
+         "a senha não pode ficar no bilvora.ini"},
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("/tmp/quelta-init-nao-cria"),
+          QStringLiteral("--database"), QStringLiteral("/tmp/Bilvora.mdb")},
+         1,
+         "não é um endereço PostgreSQL"},
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("/tmp/quelta-init-nao-cria"),
+          QStringLiteral("--database"), QStringLiteral("postgresql://quelta@servidor/quelta?sslmode=require&x=1")},
+         1,
+         "parâmetro desconhecido \"x\""},
         {{QStringLiteral("info"), QStringLiteral("--home"),
           QStringLiteral("/tmp/quelta-pasta-que-nao-existe")},
          1,
@@ -179,4 +222,5 @@ TEST_F(InitTest, UsageErrorsAndAFolderWithoutSettings)
         EXPECT_EQ(s.codigo, c.codigo) << c.argumentos.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.mensagem))) << s.err.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/quelta-init-nao-cria")));
 }

@@ -1,5 +1,6 @@
 #include "data/Ambiente.h"
 #include "data/Esquema.h"
+#include "support/BaseTeste.h"
 #include "support/MensagensGravadas.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace quelta;
 using quelta::teste::MensagensGravadas;
@@ -32,7 +35,9 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("dados")));
-        banco = pasta.filePath(QStringLiteral("dados/Bilvora.mdb"));
+        base = std::make_unique<teste::BaseTeste>(pasta.filePath(QStringLiteral("dados")));
+        ASSERT_TRUE(base->erro().isEmpty()) << base->erro().toStdString();
+        banco = base->endereco();
         Banco b;
         ASSERT_TRUE(b.abre(banco, true).ok());
         ASSERT_TRUE(Esquema::cria(b).ok());
@@ -41,6 +46,7 @@ protected:
     QString arquivo(const char* nome) const { return pasta.filePath(QString::fromLatin1(nome)); }
 
     QTemporaryDir pasta;
+    std::unique_ptr<teste::BaseTeste> base;
     QString banco;
     MensagensGravadas mensagens;
     RelogioFixo relogio{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
@@ -146,6 +152,60 @@ INSTANTIATE_TEST_SUITE_P(Casos, AmbienteIniRuim,
                                            CasoIniRuim{"banco_alheio", "@/alheio.db\n"},
                                            CasoIniRuim{"versao_mais_nova", "@/novo.db\n"}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// A database on a server that cannot be used: the same label, nothing logged.
+struct CasoServidorRuim
+{
+    const char* nome;
+    const char* motivo;
+};
+
+class AmbienteServidor : public AmbienteTest, public ::testing::WithParamInterface<CasoServidorRuim>
+{
+};
+
+TEST_P(AmbienteServidor, FailsWithTheOpeningLabel)
+{
+    const QString caso = QString::fromLatin1(GetParam().nome);
+    const QString servidor = qEnvironmentVariable("QUELTA_TESTE_POSTGRES");
+    QString endereco = banco;
+    teste::BaseTeste outra(pasta.path());
+    if (caso == QLatin1String("servidor_inalcancavel")) {
+        endereco = QStringLiteral("postgresql://postgres@/postgres?host=") + pasta.filePath(QStringLiteral("nada"));
+    } else if (caso == QLatin1String("banco_inexistente")) {
+        endereco = QString(servidor).replace(QStringLiteral("/postgres?"), QStringLiteral("/quelta_nao_existe?"));
+    } else if (caso == QLatin1String("banco_alheio")) {
+        endereco = outra.endereco();
+        Banco b;
+        ASSERT_TRUE(b.abre(endereco).ok());
+        ASSERT_TRUE(b.executa(QStringLiteral("CREATE TABLE t (x integer)")).ok());
+    } else if (caso == QLatin1String("versao_mais_nova")) {
+        Banco b;
+        ASSERT_TRUE(b.abre(endereco).ok());
+        ASSERT_TRUE(
+            b.executa(QStringLiteral("UPDATE esquema_versao SET versao = %1").arg(Esquema::VersaoAtual + 1)).ok());
+    } else if (caso == QLatin1String("senha_no_ini")) {
+        endereco.replace(QStringLiteral("postgresql://postgres@"), QStringLiteral("postgresql://postgres:x@"));
+    }
+    escreve(arquivo("bilvora.ini"), endereco.toUtf8() + "\n");
+    Ambiente a(pasta.path(), mensagens, relogio);
+    EXPECT_FALSE(a.AbriConexao());
+    ASSERT_EQ(mensagens.mostradas.size(), 1);
+    const auto m = mensagens.ultima();
+    EXPECT_TRUE(m.texto.endsWith(QStringLiteral("\rmodPublic - AbriConexão\r"))) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.contains(QString::fromUtf8(GetParam().motivo))) << m.texto.toStdString();
+    EXPECT_FALSE(a.banco().aberto());
+    EXPECT_FALSE(QFile::exists(a.arquivoLog()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AmbienteServidor,
+    ::testing::Values(CasoServidorRuim{"servidor_inalcancavel", "Não foi possível conectar ao banco de dados"},
+                      CasoServidorRuim{"banco_inexistente", "quelta_nao_existe"},
+                      CasoServidorRuim{"banco_alheio", "não é um banco de dados do Quelta"},
+                      CasoServidorRuim{"versao_mais_nova", "versão mais nova"},
+                      CasoServidorRuim{"senha_no_ini", "a senha não pode ficar no bilvora.ini"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(AmbienteTest, ErrorsAfterOpeningAreLoggedInTheProgramFolder)
 {

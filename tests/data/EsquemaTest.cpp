@@ -1,3 +1,4 @@
+#include "data/Dialeto.h"
 #include "data/TrataErro.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensGravadas.h"
@@ -9,14 +10,14 @@ using quelta::teste::BancoTeste;
 
 namespace {
 
-// Every table and column, with its type: I whole number, R decimal or money,
-// T text (dates as ISO text, times as HHMM text). Tables marked '=' must keep
-// this exact column order: windows read them by position.
+// Every table and column, with its type: I whole number, R decimal, M money,
+// D date, T text (times as HHMM text). Tables marked '=' must keep this exact
+// column order: windows read them by position.
 const char* const Tabelas[] = {
-    "chamsai: RAMAL I, TELEFONE T, DATA T, HORA T, DURACAO I, CUSTO R, SETOR I, TRONCO I, NOME T, ATENDIDA "
+    "chamsai: RAMAL I, TELEFONE T, DATA D, HORA T, DURACAO I, CUSTO M, SETOR I, TRONCO I, NOME T, ATENDIDA "
     "T, "
     "NUML I, TIPO T, CD_OPERADORA I, SENHA T",
-    "chament: RAMAL I, TELEFONE T, DATA T, HORA T, DURACAO I, CUSTO R, SETOR I, TRONCO I, NOME T, ATENDIDA "
+    "chament: RAMAL I, TELEFONE T, DATA D, HORA T, DURACAO I, CUSTO M, SETOR I, TRONCO I, NOME T, ATENDIDA "
     "T, "
     "NUML I, TIPO T, SENHA T",
     "tarsetor: SETOR I, NOME T, CTAXA R, CVAL_MIN R, CDUR_MIN I, CELULAR I, LTAXA R, LVAL_MIN R, LDUR_MIN I, "
@@ -61,15 +62,17 @@ const char* const Tabelas[] = {
     "tarmat: AREA1 T, AREA2 T, DEGRAU I",
 };
 
-QString tipoCurto(const QString& tipo)
+// The type each back end stores a kind of column as: money and rates exact on
+// PostgreSQL, dates as DATE there and as ISO text in SQLite's STRICT tables.
+QString tipoEsperado(const Dialeto& d, const QString& letra)
 {
-    if (tipo.startsWith(QLatin1String("INT"), Qt::CaseInsensitive))
-        return QStringLiteral("I");
-    if (tipo.compare(QLatin1String("REAL"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("R");
-    if (tipo.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("T");
-    return QStringLiteral("?") + tipo;
+    const char* const sqlite[][2] = {{"I", "INTEGER"}, {"R", "REAL"}, {"M", "REAL"}, {"D", "TEXT"}, {"T", "TEXT"}};
+    const char* const postgres[][2] = {
+        {"I", "bigint"}, {"R", "numeric"}, {"M", "numeric(19,4)"}, {"D", "date"}, {"T", "text"}};
+    for (const auto& par : d.postgres() ? postgres : sqlite)
+        if (letra == QLatin1String(par[0]))
+            return QString::fromLatin1(par[1]);
+    return QStringLiteral("?") + letra;
 }
 
 } // namespace
@@ -87,28 +90,35 @@ protected:
 
 TEST_F(EsquemaTest, EveryTableAndColumnWithItsTypeAndOrder)
 {
-    QStringList esperadas;
+    const Dialeto& d = banco.dialeto();
     for (const char* definicao : Tabelas) {
         QString texto = QString::fromLatin1(definicao);
         const bool ordem = texto.startsWith(QLatin1Char('='));
         if (ordem)
             texto.remove(0, 1);
         const QString tabela = texto.section(QLatin1Char(':'), 0, 0);
-        esperadas << tabela.toLower();
         QStringList colunas;
         QStringList tipos;
         for (const QString& c : texto.section(QLatin1Char(':'), 1).split(QLatin1Char(','))) {
             colunas << c.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
-            tipos << c.trimmed().section(QLatin1Char(' '), 1, 1);
+            tipos << tipoEsperado(d, c.trimmed().section(QLatin1Char(' '), 1, 1));
         }
+        QVariant existe;
+        ASSERT_TRUE(banco.escalar(d.contaTabela(), {tabela}, &existe).ok());
+        ASSERT_EQ(existe.toInt(), 1) << tabela.toStdString();
         Registros r;
-        ASSERT_TRUE(
-            banco.consulta(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabela}, &r).ok());
+        ASSERT_TRUE(banco.consulta(d.colunasDeclaradas(), {tabela}, &r).ok());
         QStringList achadas;
         QStringList tiposAchados;
         for (int i = 0; i < r.contagem(); ++i) {
             achadas << r.valor(i, 0).toString().toLower();
-            tiposAchados << tipoCurto(r.valor(i, 1).toString());
+            tiposAchados << r.valor(i, 1).toString();
+        }
+        // On the server the row address comes last, after every column of the model.
+        if (d.postgres()) {
+            ASSERT_FALSE(achadas.isEmpty());
+            EXPECT_EQ(achadas.takeLast(), Dialeto::colunaLinha()) << tabela.toStdString();
+            EXPECT_EQ(tiposAchados.takeLast(), QStringLiteral("bigint")) << tabela.toStdString();
         }
         if (ordem) {
             EXPECT_EQ(achadas, colunas) << tabela.toStdString();
@@ -122,17 +132,17 @@ TEST_F(EsquemaTest, EveryTableAndColumnWithItsTypeAndOrder)
                     << tabela.toStdString() << "." << colunas.at(i).toStdString();
             }
         }
+        // What a query sees is the model's columns, in its spelling, on both back ends.
+        QStringList vistas;
+        ASSERT_TRUE(banco.colunas(tabela, &vistas).ok());
+        QStringList declaradas;
+        for (const QString& c : texto.section(QLatin1Char(':'), 1).split(QLatin1Char(',')))
+            declaradas << c.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (ordem)
+            EXPECT_EQ(vistas, declaradas) << tabela.toStdString();
+        else
+            EXPECT_EQ(vistas.size(), declaradas.size()) << tabela.toStdString();
     }
-    // Every table exists (the program may keep tables of its own beside them).
-    Registros r;
-    ASSERT_TRUE(
-        banco.consulta(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"), {}, &r)
-            .ok());
-    QStringList existentes;
-    for (const auto& l : r.linhas())
-        existentes << l.at(0).toString();
-    for (const QString& t : esperadas)
-        EXPECT_TRUE(existentes.contains(t)) << t.toStdString();
 }
 
 TEST_F(EsquemaTest, KeysRefuseDuplicatesAndCallTablesHaveNone)

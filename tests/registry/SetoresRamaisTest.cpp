@@ -13,11 +13,6 @@ using Quadro = SetoresRamais::Quadro;
 using Modo = SetoresRamais::Modo;
 using Icone = Mensagens::Icone;
 
-inline void PrintTo(const QString& texto, std::ostream* os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
 QStringList lista(std::initializer_list<const char*> textos)
@@ -445,8 +440,7 @@ TEST_F(SetoresRamaisTest, DepartmentDeleteAsksTwiceThenTakesItsExtensionsWithIt)
 TEST_F(SetoresRamaisTest, DepartmentDeleteIsAllOrNothing)
 {
     // The extensions refuse to go: the department must stay too.
-    sql(QStringLiteral(
-        "CREATE TRIGGER recusa BEFORE DELETE ON tarrams BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    recusa(QStringLiteral("recusa"), QStringLiteral("DELETE"), QStringLiteral("tarrams"));
     const auto antes = tudo();
     logica.clica(QStringLiteral("S10"));
     mensagens.respostaPadrao = true;
@@ -458,7 +452,7 @@ TEST_F(SetoresRamaisTest, DepartmentDeleteIsAllOrNothing)
     EXPECT_EQ(logica.selecionado(), QStringLiteral("S10"));
 
     // A department already gone: told so, nothing removed.
-    sql(QStringLiteral("DROP TRIGGER recusa"));
+    solta(QStringLiteral("recusa"), QStringLiteral("tarrams"));
     sql(QStringLiteral("DELETE FROM tarsetor WHERE SETOR = 10"));
     logica.exclui();
     EXPECT_EQ(ultima(), QStringLiteral("O registro não mais existe. Verifique !"));

@@ -229,8 +229,8 @@ TEST_F(GeracaoAreaTest, LocalCallsArePricedWithTheGeneratedPrefixes)
 TEST_F(GeracaoAreaTest, AFailingStepLeavesEveryTableAsItWas)
 {
     sql(QStringLiteral("INSERT INTO tarlocs (CHAVE, DEGRAU, NUML) VALUES ('99', 4, 999)"));
-    sql(QStringLiteral("CREATE TRIGGER recusa_local BEFORE INSERT ON tareslr WHEN NEW.ESTACAO = 4444 "
-                       "BEGIN SELECT RAISE(ABORT, 'prefixo recusado'); END"));
+    recusa(QStringLiteral("recusa_local"), QStringLiteral("INSERT"), QStringLiteral("tareslr"),
+           QStringLiteral("NEW.ESTACAO = 4444"), QStringLiteral("prefixo recusado"));
     MensagensGravadas mensagens;
     RelatorErros erros(mensagens, pasta.filePath(QStringLiteral("Quelta.log")));
     GeradorArea gerador(banco, erros, pasta.path());

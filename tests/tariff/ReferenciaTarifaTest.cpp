@@ -1,6 +1,8 @@
 #include "tariff/MotorTeste.h"
 
 #include "data/Banco.h"
+#include "data/Dialeto.h"
+#include "data/Esquema.h"
 
 #include <QProcess>
 
@@ -117,11 +119,9 @@ TEST_F(ReferenciaTarifaTest, ReCreatedTableIsReloaded)
     EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).tipo(), QStringLiteral("1"));
     Banco outro;
     ASSERT_TRUE(outro.abre(arquivo).ok());
-    ASSERT_TRUE(outro
-                    .executaScript(QStringLiteral(
-                        "DROP TABLE tareslr;\n"
-                        "CREATE TABLE tareslr (ESTACAO INTEGER, NUML INTEGER, TIPO TEXT, DDD_E INTEGER);\n"
-                        "INSERT INTO tareslr VALUES (3333, 102, '4', 0);\n"))
+    ASSERT_TRUE(outro.executa(QStringLiteral("DROP TABLE tareslr")).ok());
+    ASSERT_TRUE(outro.executa(outro.dialeto().criaTabela(*Esquema::tabela(QStringLiteral("tareslr")))).ok());
+    ASSERT_TRUE(outro.executa(QStringLiteral("INSERT INTO tareslr (ESTACAO, NUML, TIPO, DDD_E) VALUES (3333, 102, '4', 0)"))
                     .ok());
     const ResultadoTarifa e = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
     EXPECT_EQ(e.tipo(), QStringLiteral("4"));

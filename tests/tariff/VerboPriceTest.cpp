@@ -1,5 +1,6 @@
 #include "data/Banco.h"
 #include "data/Esquema.h"
+#include "support/BaseTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace quelta;
@@ -31,7 +33,9 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         const QString dados = pasta.filePath(QStringLiteral("dados"));
         ASSERT_TRUE(QDir().mkpath(dados));
-        const QString arquivo = QDir(dados).filePath(QStringLiteral("Bilvora.mdb"));
+        baseTeste = std::make_unique<teste::BaseTeste>(dados);
+        ASSERT_TRUE(baseTeste->erro().isEmpty()) << baseTeste->erro().toStdString();
+        const QString arquivo = baseTeste->endereco();
         {
             Banco banco;
             ASSERT_TRUE(banco.abre(arquivo, true).ok());
@@ -66,6 +70,7 @@ protected:
     QStringList base() const { return {QStringLiteral("price"), QStringLiteral("--home"), pasta.path()}; }
 
     QTemporaryDir pasta;
+    std::unique_ptr<teste::BaseTeste> baseTeste;
 };
 
 TEST_F(VerboPrice, PrintsOneJsonLinePerCall)
@@ -152,7 +157,7 @@ TEST_F(VerboPrice, HourLimitsInEitherForm)
     for (const auto& f : formas) {
         {
             Banco banco;
-            ASSERT_TRUE(banco.abre(pasta.filePath(QStringLiteral("dados/Bilvora.mdb"))).ok());
+            ASSERT_TRUE(banco.abre(baseTeste->endereco()).ok());
             ASSERT_TRUE(banco
                             .executa(QStringLiteral("UPDATE tarprest SET P_HORARIOI = ?, P_HORARIOF = ? WHERE P_CODIGO = 31"),
                                      {QString::fromLatin1(f.normalIni), QString::fromLatin1(f.normalFim)})
@@ -173,7 +178,7 @@ TEST_F(VerboPrice, HourLimitsInEitherForm)
     }
     {
         Banco banco;
-        ASSERT_TRUE(banco.abre(pasta.filePath(QStringLiteral("dados/Bilvora.mdb"))).ok());
+        ASSERT_TRUE(banco.abre(baseTeste->endereco()).ok());
         ASSERT_TRUE(banco.executa(QStringLiteral("UPDATE tarprest SET P_HORARIOI = '0830' WHERE P_CODIGO = 31")).ok());
     }
     const Saida s = roda(base() + QStringList{QStringLiteral("-")},
