@@ -254,7 +254,8 @@ TEST_F(FonteTcpTest, ListenerSurvivesGarbageAndAnEndlessLine)
     EXPECT_LE(captura->montador().linha().size(), captura->montador().limiteLinha());
     EXPECT_EQ(gravadas(), 0);
     a->disconnectFromHost();
-    ASSERT_TRUE(ParPty::espera([&] { return !captura->rede().conectada(); }));
+    // Under the sanitizers the 10 MB still takes a while to go through the assembler.
+    ASSERT_TRUE(ParPty::espera([&] { return !captura->rede().conectada(); }, 120000));
     auto b = conecta();
     ASSERT_TRUE(envia(*b, r1));
     ASSERT_TRUE(ParPty::espera([&] { return gravadas() == 1; }));
