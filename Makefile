@@ -2,7 +2,7 @@
 HOME_DEMO ?= $(CURDIR)/demo
 CMAKE ?= cmake
 
-.PHONY: all bootstrap build build-asan run test test-dev test-asan bench fuzz clean format
+.PHONY: all bootstrap build build-asan run test test-dev test-asan bench fuzz clean format install
 
 all: build
 
@@ -28,6 +28,13 @@ test-asan: build-asan
 
 # Both runs: the plain build and the sanitizer build of every test.
 test: test-dev test-asan
+
+# The programs, icon, desktop entry and collector unit under $(PREFIX) (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: bootstrap
+	@$(CMAKE) --preset release -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@$(CMAKE) --build --preset release --target quelta quelta-cli
+	@$(CMAKE) --install build/release
 
 bench: bootstrap
 	@$(CMAKE) --preset release >/dev/null

@@ -72,6 +72,8 @@ public:
     // under "Dispositivos/Com<n>", or is "/dev/ttyS<n-1>".
     QString dispositivo(const QString& porta) const;
 
+    QSettings& settings() const { return m_settings; }
+
 private:
     QSettings& m_settings;
 };

@@ -13,6 +13,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
       m_identificador(ambiente.banco(), m_config, m_motor, m_fila, m_recepcao.bufferIdentificador(), &m_painel,
                       ambiente.relogio()),
       m_logProprio(ambiente.pastaPrograma(), ambiente.relogio()), m_log(log ? log : &m_logProprio), m_armazem(settings), m_porta(m_armazem),
+      m_settings(settings),
       m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config, ambiente.relogio()),
       m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio()),
       m_pacotes(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ambiente.relogio())
@@ -42,6 +43,14 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
         atualizaStatusPorta();
         emit portaMudou(aberta);
     });
+    connect(&m_rede, &FonteTcp::dadosRecebidos, this, &SessaoCaptura::recebe);
+    // A record cut by a lost connection is dropped, not glued to the next
+    // connection's bytes: the PABX sends it again whole or not at all.
+    connect(&m_rede, &FonteTcp::conexaoMudou, this, [this] {
+        m_montador.reinicia();
+        atualizaStatusPorta();
+    });
+    m_rede.aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
 }
 
 SessaoCaptura::~SessaoCaptura()
@@ -49,13 +58,37 @@ SessaoCaptura::~SessaoCaptura()
     m_log->aviso = nullptr;
     m_timer1.stop();
     m_temporizador.para();
-    m_porta.fecha();
+    m_rede.aviso = nullptr;
+    fechaFonte();
     m_fila.conclui();
+}
+
+void SessaoCaptura::fechaFonte()
+{
+    m_rede.fecha();
+    m_porta.fecha();
+}
+
+void SessaoCaptura::releFonte()
+{
+    if (m_redeForcada)
+        return;
+    const PreferenciasRede rede = PreferenciasRede::le(m_settings);
+    const bool querRede = rede.tipo != TipoFonte::Serial;
+    if (querRede == m_usaRede && (!querRede || rede == m_rede.preferencias()))
+        return;
+    if (!carrega())
+        return;
+    // The load already told a bad stored setting; an open failure it keeps quiet.
+    if (m_falhaPorta && !m_avisouPreferencias)
+        m_ambiente.mensagens().mostra(m_erroPorta, Mensagens::Icone::Aviso);
+    emit portaMudou(fonteAberta());
 }
 
 void SessaoCaptura::recebe(const QByteArray& bloco)
 {
-    if (m_porta.equipamento() == Equipamento::Pabx)
+    const Equipamento equipamento = m_usaRede ? m_equipamento : m_porta.equipamento();
+    if (equipamento == Equipamento::Pabx)
         m_recepcao.recebePabx(bloco);
     else
         m_recepcao.recebeIdentificador(bloco);
@@ -87,8 +120,21 @@ bool SessaoCaptura::carrega(const QString& porta)
     }
     recarregaLayout();
     const Equipamento equipamento = equipamentoDe(config.valor(0, 0));
+    const PreferenciasRede rede = m_redeForcada ? m_prefRede : PreferenciasRede::le(m_settings);
+    m_usaRede = rede.tipo != TipoFonte::Serial;
+    if (m_usaRede) {
+        m_porta.fecha();
+        m_equipamento = equipamento;
+        m_erroPorta = m_rede.abre(rede);
+        m_falhaPorta = !m_erroPorta.isEmpty();
+        atualizaStatusPorta();
+        return true;
+    }
+    m_rede.fecha();
+    m_avisouPreferencias = false;
     if (QString erro = m_porta.carregaPreferencias(equipamento); !erro.isEmpty()) {
         msg.mostra(erro, Mensagens::Icone::Aviso);
+        m_avisouPreferencias = true;
         m_erroPorta = erro;
         m_falhaPorta = true;
         atualizaStatusPorta();
@@ -108,6 +154,15 @@ bool SessaoCaptura::carrega(const QString& porta)
 
 void SessaoCaptura::alternaPorta()
 {
+    if (m_usaRede) {
+        if (m_rede.aberta())
+            m_rede.fecha();
+        else if (QString erro = m_rede.abre(m_rede.preferencias()); !erro.isEmpty())
+            m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
+        atualizaStatusPorta();
+        emit portaMudou(m_rede.aberta());
+        return;
+    }
     if (QString erro = m_porta.alterna(); !erro.isEmpty())
         m_ambiente.mensagens().mostra(erro, Mensagens::Icone::Aviso);
     if (m_porta.aberta())
@@ -144,7 +199,7 @@ ErroBanco SessaoCaptura::trocaEquipamento(Equipamento equipamento)
 
 QString SessaoCaptura::textoPainel2() const
 {
-    QString t = m_porta.textoStatus();
+    QString t = m_usaRede ? m_rede.textoStatus() : m_porta.textoStatus();
     if (const int n = m_fila.pendentes(); n > 0)
         t += n == 1 ? QStringLiteral(" - 1 chamada aguardando gravação")
                     : QStringLiteral(" - %1 chamadas aguardando gravação").arg(n);

@@ -4,6 +4,7 @@
 #include "capture/ConfigAtiva.h"
 #include "capture/ConfiguracaoSerial.h"
 #include "capture/FilaGravacao.h"
+#include "capture/FonteTcp.h"
 #include "capture/IdentificadorChamadas.h"
 #include "capture/Gravador.h"
 #include "capture/LogCaptura.h"
@@ -46,6 +47,22 @@ public:
     // `porta`, when given, takes the place of the stored port for this run.
     bool carrega(const QString& porta = QString());
     bool falhaPorta() const { return m_falhaPorta; }
+    // A network source for this run instead of the stored choice (the collector's
+    // --tcp / --listen). Takes effect at the next carrega().
+    void defineRede(const PreferenciasRede& rede)
+    {
+        m_prefRede = rede;
+        m_redeForcada = true;
+    }
+    // The records come from the network instead of the serial port.
+    bool usaRede() const { return m_usaRede; }
+    // After the port settings window saved: when the stored choice of source (or
+    // the network source's settings) changed, the old source closes and the new
+    // one opens; a failure is shown.
+    void releFonte();
+    // Whichever source is in use: open, and closed (the collector's exit).
+    bool fonteAberta() const { return m_usaRede ? m_rede.aberta() : m_porta.aberta(); }
+    void fechaFonte();
     const QString& erroPorta() const { return m_erroPorta; }
 
     // "&Abrir Porta Serial": toggles the port, tells the user why it failed,
@@ -88,6 +105,7 @@ public:
     LogCaptura& log() { return *m_log; }
     ArmazemSerial& armazem() { return m_armazem; }
     PortaSerial& porta() { return m_porta; }
+    FonteTcp& rede() { return m_rede; }
     ReproducaoColeta& reproducao() { return m_reproducao; }
     Temporizador2& temporizador() { return m_temporizador; }
     BarraStatus& barra() { return m_barra; }
@@ -121,10 +139,17 @@ private:
     LogCaptura* m_log;
     ArmazemSerial m_armazem;
     PortaSerial m_porta;
+    FonteTcp m_rede;
+    PreferenciasRede m_prefRede;
+    bool m_redeForcada = false;
+    bool m_usaRede = false;
+    Equipamento m_equipamento = Equipamento::Pabx;
+    QSettings& m_settings;
     ReproducaoColeta m_reproducao;
     Temporizador2 m_temporizador;
     PacotesReferencia m_pacotes;
     bool m_falhaPorta = false;
+    bool m_avisouPreferencias = false;
     QString m_erroPorta;
 };
 

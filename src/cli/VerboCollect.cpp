@@ -36,20 +36,67 @@ public:
     }
 };
 
+const char* const Uso = "uso: quelta-cli collect --home PASTA [--port DISPOSITIVO | --tcp HOST:PORTA |"
+                        " --listen [ENDERECO:]PORTA [--idle SEGUNDOS] [--allow ENDERECO]]\n";
+
+// --tcp / --listen and their companions; false with the reason in `erro` on a bad value.
+bool leRede(QStringList& args, captura::PreferenciasRede* rede, bool* usada, QString* erro)
+{
+    QString tcp, escuta, ocioso, origem;
+    if (!tiraOpcao(args, QStringLiteral("--tcp"), &tcp) || !tiraOpcao(args, QStringLiteral("--listen"), &escuta)
+        || !tiraOpcao(args, QStringLiteral("--idle"), &ocioso)
+        || !tiraOpcao(args, QStringLiteral("--allow"), &origem))
+        return false;
+    *usada = !tcp.isEmpty() || !escuta.isEmpty();
+    if (!tcp.isEmpty() && !escuta.isEmpty()) {
+        *erro = QStringLiteral("use --tcp ou --listen, não os dois");
+        return false;
+    }
+    if ((!ocioso.isEmpty() || !origem.isEmpty()) && escuta.isEmpty()) {
+        *erro = QStringLiteral("--idle e --allow valem só com --listen");
+        return false;
+    }
+    if (!*usada)
+        return true;
+    rede->tipo = tcp.isEmpty() ? captura::TipoFonte::TcpEscuta : captura::TipoFonte::TcpCliente;
+    *erro = captura::interpretaEndereco(tcp.isEmpty() ? escuta : tcp, tcp.isEmpty(), &rede->endereco, &rede->porta);
+    if (!erro->isEmpty())
+        return false;
+    if (!ocioso.isEmpty()) {
+        bool ok = false;
+        rede->ociosidade = ocioso.toInt(&ok);
+        if (!ok || rede->ociosidade < 0) {
+            *erro = QStringLiteral("--idle inválido: %1").arg(ocioso);
+            return false;
+        }
+    }
+    rede->origem = origem;
+    return true;
+}
+
 int collect(const QStringList& argumentos)
 {
     QStringList args = argumentos;
     QString dispositivo;
     QTextStream erro(stderr);
-    if (!tiraOpcao(args, QStringLiteral("--port"), &dispositivo)) {
-        erro << "uso: quelta-cli collect --home PASTA [--port DISPOSITIVO]\n";
+    captura::PreferenciasRede rede;
+    bool usaRede = false;
+    QString erroRede;
+    if (!tiraOpcao(args, QStringLiteral("--port"), &dispositivo) || !leRede(args, &rede, &usaRede, &erroRede)) {
+        if (!erroRede.isEmpty())
+            erro << "erro: " << erroRede << "\n";
+        erro << Uso;
+        return SaidaUso;
+    }
+    if (usaRede && !dispositivo.isEmpty()) {
+        erro << "erro: use --port ou uma fonte de rede, não os dois\n" << Uso;
         return SaidaUso;
     }
     Sessao sessao;
     if (!sessao.abre(args))
         return 1;
     if (!args.isEmpty()) {
-        erro << "uso: quelta-cli collect --home PASTA [--port DISPOSITIVO]\n";
+        erro << Uso;
         return SaidaUso;
     }
 
@@ -57,12 +104,17 @@ int collect(const QStringList& argumentos)
     QSettings settings;
     BarraStatusLog barra;
     captura::SessaoCaptura captura(amb, settings, barra);
+    if (usaRede)
+        captura.defineRede(rede);
+    else if (!dispositivo.isEmpty())
+        captura.defineRede({}); // an explicit serial port wins over a stored network choice
     if (QString e = captura.log().abre(); !e.isEmpty())
         erro << "aviso: " << captura.log().caminho() << ": " << e << "\n";
     if (!captura.carrega(dispositivo))
         return 1;
     if (captura.falhaPorta()) {
-        erro << "erro: " << captura.porta().dispositivo() << ": " << captura.erroPorta() << "\n";
+        erro << "erro: " << (captura.usaRede() ? QStringLiteral("rede") : captura.porta().dispositivo()) << ": "
+             << captura.erroPorta() << "\n";
         return 1;
     }
     // Package outcomes are in the program log too; here the operator sees them at once.
@@ -92,7 +144,7 @@ int collect(const QStringList& argumentos)
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     captura.temporizador().para();
-    captura.porta().fecha();
+    captura.fechaFonte();
     // A call waiting on a busy database is not given up at the first refusal.
     const bool tudo = captura.fila().esvazia(30);
     captura.log().fecha();
@@ -110,7 +162,8 @@ int collect(const QStringList& argumentos)
 Registrador
     r({QStringLiteral("collect"),
        QStringLiteral(
-           "collect --home PASTA [--port DISPOSITIVO]   coleta bilhetes da porta serial até SIGINT/SIGTERM"),
+           "collect --home PASTA [--port DISPOSITIVO | --tcp HOST:PORTA | --listen [ENDERECO:]PORTA [--idle SEG]"
+           " [--allow ENDERECO]]   coleta bilhetes da porta serial ou da rede até SIGINT/SIGTERM"),
        &collect});
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/ParPty.h"
 
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace quelta;
 using quelta::teste::registroPadrao;
@@ -153,4 +155,83 @@ TEST(Collect, RunsThePortUntilTerminatedAndLogsThePanel)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << erros.constData();
     EXPECT_EQ(todas(banco, "SELECT TELEFONE FROM chamsai").size(), 1);
+}
+
+TEST(CollectCli, BadNetworkOptionsAreUsageErrors)
+{
+    QTemporaryDir pasta;
+    preparaPasta(pasta.path());
+    const QStringList casos[] = {
+        {QStringLiteral("--tcp"), QStringLiteral("9000")},
+        {QStringLiteral("--tcp"), QStringLiteral("pabx:70000")},
+        {QStringLiteral("--listen"), QStringLiteral("x")},
+        {QStringLiteral("--tcp"), QStringLiteral("pabx:9000"), QStringLiteral("--listen"), QStringLiteral("9000")},
+        {QStringLiteral("--tcp"), QStringLiteral("pabx:9000"), QStringLiteral("--port"), QStringLiteral("/dev/null")},
+        {QStringLiteral("--tcp"), QStringLiteral("pabx:9000"), QStringLiteral("--idle"), QStringLiteral("30")},
+        {QStringLiteral("--listen"), QStringLiteral("9000"), QStringLiteral("--idle"), QStringLiteral("-1")},
+        {QStringLiteral("--listen")},
+    };
+    for (const QStringList& caso : casos) {
+        QProcess p;
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(amb);
+        p.start(QStringLiteral(QUELTA_CLI_PATH),
+                QStringList{QStringLiteral("collect"), QStringLiteral("--home"), pasta.path()} + caso);
+        ASSERT_TRUE(p.waitForFinished(20000)) << caso.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(p.exitCode(), 2) << caso.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(p.readAllStandardError().contains("uso: quelta-cli collect")) << caso.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(CollectCli, ListensStoresABurstAndStopsOnSigterm)
+{
+    QTemporaryDir pasta;
+    const QString banco = preparaPasta(pasta.path());
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+        porta = livre.serverPort();
+    }
+    QProcess p;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta.filePath(QStringLiteral("config")));
+    p.setProcessEnvironment(amb);
+    p.start(QStringLiteral(QUELTA_CLI_PATH), {QStringLiteral("collect"), QStringLiteral("--home"), pasta.path(),
+                                              QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(porta)});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray erros;
+    auto espera = [&](const QByteArray& texto) {
+        return teste::ParPty::espera(
+            [&] {
+                erros += p.readAllStandardError();
+                return erros.contains(texto);
+            },
+            60000);
+    };
+    ASSERT_TRUE(espera("Aguardando conexão")) << erros.constData();
+    // A burst in one go, cut wherever the network cuts it.
+    constexpr int N = 600;
+    QByteArray rajada;
+    for (int i = 0; i < N; ++i) {
+        const QByteArray hora = QByteArray::number(8 + i / 60).rightJustified(2, '0') + ':'
+                                + QByteArray::number(i % 60).rightJustified(2, '0');
+        const QByteArray numero = "3031" + QByteArray::number(1000 + i);
+        rajada += registroPadrao("03/11/26", hora.constData(), "2040", "001", numero.constData(), "00:02:10");
+    }
+    QTcpSocket pabx;
+    pabx.connectToHost(QHostAddress::LocalHost, porta);
+    ASSERT_TRUE(pabx.waitForConnected(10000));
+    pabx.write(rajada);
+    ASSERT_TRUE(pabx.waitForBytesWritten(30000));
+    pabx.disconnectFromHost();
+    ASSERT_TRUE(espera("Tel: 30311599")) << erros.right(2000).constData();
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(40000));
+    erros += p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << erros.right(2000).constData();
+    EXPECT_TRUE(erros.contains(QByteArray::number(N) + " chamadas gravadas")) << erros.right(2000).constData();
+    EXPECT_EQ(todas(banco, "SELECT TELEFONE FROM chamsai").size(), N);
 }

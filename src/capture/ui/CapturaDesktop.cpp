@@ -69,7 +69,11 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
     principal.registraJanela(ConfigurarPorta, [this]() -> QWidget* {
         auto* janela = new frmProperties(m_sessao->porta(), m_sessao->armazem());
         // A saved settings text shows on the status bar at once, port changed or not.
-        connect(janela, &QDialog::finished, this, [this] { seguePorta(); });
+        connect(janela, &QDialog::finished, this, [this](int resultado) {
+            if (resultado == QDialog::Accepted)
+                m_sessao->releFonte();
+            seguePorta();
+        });
         return janela;
     });
     principal.registraJanela(Entrada::ConfPabx, [this]() -> QWidget* {
@@ -151,7 +155,7 @@ bool CapturaDesktop::carrega()
 
 void CapturaDesktop::alternaPorta()
 {
-    if (m_sessao->porta().aberta() && !m_principal.reidentifica()) {
+    if (m_sessao->fonteAberta() && !m_principal.reidentifica()) {
         seguePorta();
         return;
     }
@@ -161,7 +165,7 @@ void CapturaDesktop::alternaPorta()
 
 void CapturaDesktop::seguePorta()
 {
-    const bool aberta = m_sessao->porta().aberta();
+    const bool aberta = m_sessao->fonteAberta();
     if (QAction* a = m_principal.acao(Entrada::AbrirPorta))
         a->setChecked(aberta);
     m_sessao->atualizaStatusPorta();
@@ -295,7 +299,7 @@ void CapturaDesktop::descarrega()
     // are still stored.
     m_sessao->temporizador().para();
     m_sessao->paraReproducao();
-    m_sessao->porta().fecha();
+    m_sessao->fechaFonte();
     if (m_subPainel)
         m_subPainel->close();
     if (m_sessao->fila().pendentes() > 0)

@@ -1,5 +1,7 @@
 #include "capture/ui/frmProperties.h"
 
+#include "capture/ui/AbaRede.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,7 +38,7 @@ void escolhe(QComboBox* c, const QString& texto)
 } // namespace
 
 frmProperties::frmProperties(PortaSerial& porta, ArmazemSerial& armazem, QWidget* pai)
-    : QDialog(pai), m_logica(porta, armazem)
+    : QDialog(pai), m_logica(porta, armazem), m_settings(armazem.settings())
 {
     setObjectName(QStringLiteral("frmProperties"));
     setWindowTitle(QStringLiteral("Configuração da Porta Serial"));
@@ -72,6 +74,8 @@ frmProperties::frmProperties(PortaSerial& porta, ArmazemSerial& armazem, QWidget
     form->addRow(QStringLiteral("Eco:"), m_eco);
     form->addRow(QStringLiteral("Controle de fluxo:"), m_fluxo);
     abas->addTab(aba, QStringLiteral("Propriedades"));
+    m_rede = new AbaRede(PreferenciasRede::le(m_settings), abas);
+    abas->addTab(m_rede, QStringLiteral("Rede"));
     layout->addWidget(abas);
 
     const EscolhaPorta e = m_logica.carrega();
@@ -86,6 +90,12 @@ frmProperties::frmProperties(PortaSerial& porta, ArmazemSerial& armazem, QWidget
 
 bool frmProperties::salva()
 {
+    const PreferenciasRede rede = m_rede->preferencias();
+    if (const QString erro = rede.valida(); !erro.isEmpty()) {
+        if (mostraErro)
+            mostraErro(erro);
+        return false;
+    }
     EscolhaPorta e;
     e.porta = PropriedadesPorta::portaDoRotulo(m_porta->currentText());
     e.velocidade = m_velocidade->currentText();
@@ -100,6 +110,7 @@ bool frmProperties::salva()
             mostraErro(erro);
         return false;
     }
+    rede.grava(m_settings);
     return true;
 }
 

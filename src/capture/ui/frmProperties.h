@@ -10,6 +10,8 @@ class QComboBox;
 
 namespace quelta::captura {
 
+class AbaRede;
+
 // "Configuração da Porta Serial": the port, its settings text in four boxes,
 // echo and flow control, saved to the settings store.
 class frmProperties : public QDialog
@@ -25,6 +27,7 @@ public:
     QComboBox* cboParada() const { return m_parada; }
     QComboBox* cboEco() const { return m_eco; }
     QComboBox* cboFluxo() const { return m_fluxo; }
+    AbaRede* abaRede() const { return m_rede; }
 
     // Tool bar key "save": true when saved (the window then closes).
     bool salva();
@@ -33,6 +36,8 @@ public:
 
 private:
     PropriedadesPorta m_logica;
+    QSettings& m_settings;
+    AbaRede* m_rede;
     QComboBox* m_porta;
     QComboBox* m_velocidade;
     QComboBox* m_paridade;
