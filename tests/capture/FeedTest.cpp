@@ -160,7 +160,8 @@ TEST(Collect, RunsThePortUntilTerminatedAndLogsThePanel)
 TEST(CollectCli, BadNetworkOptionsAreUsageErrors)
 {
     QTemporaryDir pasta;
-    preparaPasta(pasta.path());
+    const teste::BaseTeste base(pasta.path());
+    preparaPasta(pasta.path(), base);
     const QStringList casos[] = {
         {QStringLiteral("--tcp"), QStringLiteral("9000")},
         {QStringLiteral("--tcp"), QStringLiteral("pabx:70000")},
@@ -187,7 +188,8 @@ TEST(CollectCli, BadNetworkOptionsAreUsageErrors)
 TEST(CollectCli, ListensStoresABurstAndStopsOnSigterm)
 {
     QTemporaryDir pasta;
-    const QString banco = preparaPasta(pasta.path());
+    const teste::BaseTeste base(pasta.path());
+    const QString banco = preparaPasta(pasta.path(), base);
     quint16 porta = 0;
     {
         QTcpServer livre;
