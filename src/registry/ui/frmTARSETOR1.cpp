@@ -172,7 +172,13 @@ void frmTARSETOR1::montaTela()
     m_tbrPrimeira = barra(QStringLiteral("tbrPrimeira"), this);
     connect(
         acaoBarra(m_tbrPrimeira, QStringLiteral("back"), QStringLiteral("Voltar"), QStringLiteral("back")),
-        &QAction::triggered, this, &QWidget::close);
+        &QAction::triggered, this, [this] {
+            // As a child of the main window the frame around it closes too.
+            if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                moldura->close();
+            else
+                close();
+        });
     connect(acaoBarra(m_tbrPrimeira, QStringLiteral("search"), QStringLiteral("Pesquisar"),
                       QStringLiteral("search III")),
             &QAction::triggered, this, &frmTARSETOR1::mostraPesquisa);

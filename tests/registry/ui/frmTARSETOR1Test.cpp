@@ -118,6 +118,11 @@ TEST_F(frmTARSETOR1Test, OpensOnceFromTheMenuAndTheToolbarButton)
     EXPECT_EQ(filho<QLineEdit>(j, "txtCelulardurmin")->text(), QStringLiteral("12"));
     EXPECT_TRUE(filho<QCheckBox>(j, "chkDDI")->isChecked());
     EXPECT_TRUE(mensagens.mostradas.isEmpty());
+
+    // "Voltar" leaves no empty frame behind in the main window.
+    j->botao(QStringLiteral("back"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.area()->subWindowList().isEmpty());
 }
 
 TEST_F(frmTARSETOR1Test, MouseClicksBringTheFrameOfTheNode)
