@@ -197,6 +197,14 @@ ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql,
     return {};
 }
 
+void FechaForm(QWidget* janela)
+{
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+        moldura->close();
+    else
+        janela->close();
+}
+
 void PosicionaForm(QWidget* janela)
 {
     constexpr int Topo = pixels(20 + 14); // 20 twips, rounded up to a whole pixel

@@ -70,6 +70,9 @@ ErroBanco CarregaCombo(QComboBox* combo, const Banco& banco, const QString& sql,
 
 // A window 20 twips below the top, centred on the width of what holds it: the
 // main window's work area for a child window, else the screen.
+// Closes a window and, inside the main window, the frame around it (no empty
+// frame left behind).
+void FechaForm(QWidget* janela);
 void PosicionaForm(QWidget* janela);
 
 } // namespace quelta

@@ -77,12 +77,7 @@ frmManutencao::frmManutencao(DescricaoManutencao descricao, Ambiente& ambiente, 
         m_botoes.insert(a->objectName(), a);
     }
     // As a child of the main window the frame around it closes too.
-    connect(m_botoes.value(QStringLiteral("back")), &QAction::triggered, this, [this] {
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            moldura->close();
-        else
-            close();
-    });
+    connect(m_botoes.value(QStringLiteral("back")), &QAction::triggered, this, [this] { FechaForm(this); });
     connect(m_botoes.value(QStringLiteral("search")), &QAction::triggered, this, [this] {
         m_logica.pesquisa();
         sincroniza();

@@ -3,6 +3,8 @@
 #include "data/Ambiente.h"
 #include "data/ui/Edicao.h"
 
+#include "data/ui/Grade.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -172,13 +174,7 @@ void frmTARSETOR1::montaTela()
     m_tbrPrimeira = barra(QStringLiteral("tbrPrimeira"), this);
     connect(
         acaoBarra(m_tbrPrimeira, QStringLiteral("back"), QStringLiteral("Voltar"), QStringLiteral("back")),
-        &QAction::triggered, this, [this] {
-            // As a child of the main window the frame around it closes too.
-            if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                moldura->close();
-            else
-                close();
-        });
+        &QAction::triggered, this, [this] { FechaForm(this); });
     connect(acaoBarra(m_tbrPrimeira, QStringLiteral("search"), QStringLiteral("Pesquisar"),
                       QStringLiteral("search III")),
             &QAction::triggered, this, &frmTARSETOR1::mostraPesquisa);

@@ -4,6 +4,8 @@
 #include "data/Valores.h"
 #include "data/ui/Edicao.h"
 
+#include "data/ui/Grade.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
@@ -51,10 +53,7 @@ QAction* botao(QToolBar* barra, const char* chave, const char* icone, const QStr
 
 void fecha(QWidget* janela)
 {
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
-        moldura->close();
-    else
-        janela->close();
+    FechaForm(janela);
 }
 
 void rotuloConsulta(QLabel* rotulo, bool ativo)

@@ -83,12 +83,7 @@ frmCalcChamadas::frmCalcChamadas(Ambiente& ambiente, frmProgress* progresso, QWi
     m_voltar->setObjectName(QStringLiteral("back"));
     m_calcular = barra->addAction(QIcon(QStringLiteral(":/icones/palmtop")), QStringLiteral("  Calcular"));
     m_calcular->setObjectName(QStringLiteral("calcular"));
-    connect(m_voltar, &QAction::triggered, this, [this] {
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            moldura->close();
-        else
-            close();
-    });
+    connect(m_voltar, &QAction::triggered, this, [this] { FechaForm(this); });
     connect(m_calcular, &QAction::triggered, this, [this] { calcular(); });
 
     // Period.

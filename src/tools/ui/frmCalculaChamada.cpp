@@ -2,6 +2,8 @@
 
 #include "data/Ambiente.h"
 
+#include "data/ui/Grade.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -52,12 +54,7 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     m_voltar->setObjectName(QStringLiteral("back"));
     m_calcular = barra->addAction(QIcon(QStringLiteral(":/icones/palmtop")), QStringLiteral("   Calcular"));
     m_calcular->setObjectName(QStringLiteral("calcular"));
-    connect(m_voltar, &QAction::triggered, this, [this] {
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            moldura->close();
-        else
-            close();
-    });
+    connect(m_voltar, &QAction::triggered, this, [this] { FechaForm(this); });
     connect(m_calcular, &QAction::triggered, this, [this] { calcular(); });
 
     // The call: kind of line, day and band.

@@ -64,12 +64,7 @@ frmChamadas::frmChamadas(Ambiente& ambiente, OrdemGrade& ordem, Progresso* progr
         a->setObjectName(QString::fromLatin1(b.chave));
         m_botoes.insert(a->objectName(), a);
     }
-    connect(m_botoes.value(QStringLiteral("back")), &QAction::triggered, this, [this] {
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            moldura->close();
-        else
-            close();
-    });
+    connect(m_botoes.value(QStringLiteral("back")), &QAction::triggered, this, [this] { FechaForm(this); });
     connect(m_botoes.value(QStringLiteral("search")), &QAction::triggered, this, [this] {
         m_logica.pesquisa(abaAtual());
         sincroniza();
