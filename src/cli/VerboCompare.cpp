@@ -5,6 +5,7 @@
 #include "cli/Sessao.h"
 #include "cli/Verbos.h"
 #include "data/Banco.h"
+#include "data/Valores.h"
 #include "tools/CalculaChamada.h"
 
 #include <QTextStream>
@@ -22,20 +23,6 @@ int usoErrado(const QString& motivo)
                         << "  NUML a localidade de destino (uma cidade com estações), PAIS e AREA como em tarcddi;\n"
                         << "  sem --day, o tipo do dia de hoje; sem --hour, a faixa da hora atual.\n";
     return SaidaUso;
-}
-
-QString jsonTexto(const QString& s)
-{
-    QString r = QStringLiteral("\"");
-    for (QChar c : s) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            r += QLatin1Char('\\') + c;
-        else if (c.unicode() < 0x20)
-            r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            r += c;
-    }
-    return r + QLatin1Char('"');
 }
 
 int executa(const QStringList& argumentosOriginais)
@@ -127,8 +114,8 @@ int executa(const QStringList& argumentosOriginais)
     QTextStream out(stdout);
     for (const FaixaSimulada& f : calcula.resultado()) {
         for (const LinhaComparacao& l : SimuladorChamada::ordena(f)) {
-            out << "{\"faixa\":" << jsonTexto(f.texto()) << ",\"prestadora\":" << l.preco.prestadora
-                << ",\"nome\":" << jsonTexto(l.preco.nome) << ",\"valor\":\"" << l.preco.valor.toString(4) << "\""
+            out << "{\"faixa\":" << TextoJson(f.texto()) << ",\"prestadora\":" << l.preco.prestadora
+                << ",\"nome\":" << TextoJson(l.preco.nome) << ",\"valor\":\"" << l.preco.valor.toString(4) << "\""
                 << ",\"economia\":\"" << (l.economia ? l.economia->toString(2) : QString()) << "\""
                 << ",\"melhor\":" << (l.melhor ? "true" : "false") << "}\n";
         }

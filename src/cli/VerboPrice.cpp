@@ -31,20 +31,6 @@ int usoErrado(const QString& motivo)
     return SaidaUso;
 }
 
-QString jsonTexto(const QString& s)
-{
-    QString r = QStringLiteral("\"");
-    for (QChar c : s) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            r += QLatin1Char('\\') + c;
-        else if (c.unicode() < 0x20)
-            r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            r += c;
-    }
-    return r + QLatin1Char('"');
-}
-
 // Prices one call as the recorder does and prints its line.
 ErroBanco precifica(MotorTarifa& motor, const ChamadaPreco& c, QTextStream& out)
 {
@@ -55,10 +41,10 @@ ErroBanco precifica(MotorTarifa& motor, const ChamadaPreco& c, QTextStream& out)
     const QString nome = motor.NomeDestinoDaChamada(e, c.numero, QStringLiteral("S"), &erro).nome;
     if (erro)
         return erro;
-    out << "{\"numero\":" << jsonTexto(c.numero) << ",\"tipo\":" << jsonTexto(e.tipo())
+    out << "{\"numero\":" << TextoJson(c.numero) << ",\"tipo\":" << TextoJson(e.tipo())
         << ",\"numl\":" << e.NumlDestino << ",\"valor\":\"" << e.ValorChamada.toString(4) << "\""
         << ",\"prestadora\":" << e.PrestadoraChamada << ",\"degrau\":" << e.DegrauChamada
-        << ",\"tipoDia\":" << e.TipoDia << ",\"nome\":" << jsonTexto(nome) << "}\n";
+        << ",\"tipoDia\":" << e.TipoDia << ",\"nome\":" << TextoJson(nome) << "}\n";
     out.flush();
     return {};
 }

@@ -215,4 +215,18 @@ QDate DataDoBanco(const QVariant& valor)
     return d;
 }
 
+QString TextoJson(const QString& texto)
+{
+    QString r = QStringLiteral("\"");
+    for (QChar c : texto) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            r += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20)
+            r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            r += c;
+    }
+    return r + QLatin1Char('"');
+}
+
 } // namespace quelta

@@ -48,4 +48,8 @@ QDate DataDeTexto(const QString& texto);
 QString DataParaBanco(const QDate& data);
 QDate DataDoBanco(const QVariant& valor);
 
+// A JSON string literal, quotes included: quote, backslash and control
+// characters escaped, everything else (accents too) as it is.
+QString TextoJson(const QString& texto);
+
 } // namespace quelta

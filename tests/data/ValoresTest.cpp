@@ -175,3 +175,21 @@ TEST(Valores, DatesBetweenTextAndDatabase)
     EXPECT_EQ(Maiusculas(QStringLiteral("ação")), QStringLiteral("AÇÃO"));
     EXPECT_EQ(Minusculas(QStringLiteral("WWW.Exemplo.COM.BR")), QStringLiteral("www.exemplo.com.br"));
 }
+
+TEST(Valores, JsonStringsEscapeOnlyWhatJsonForbids)
+{
+    const struct
+    {
+        const char* texto; // UTF-8
+        const char* json;
+    } casos[] = {
+        {"", "\"\""},
+        {"SÃO PAULO", "\"SÃO PAULO\""},
+        {"Bar \"Central\"", "\"Bar \\\"Central\\\"\""},
+        {"C:\\dados", "\"C:\\\\dados\""},
+        {"linha\r\nnova\tfim", "\"linha\\u000d\\u000anova\\u0009fim\""},
+        {"\x1f\x7f", "\"\\u001f\x7f\""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoJson(QString::fromUtf8(c.texto)), QString::fromUtf8(c.json)) << c.texto;
+}
