@@ -1,7 +1,8 @@
 #pragma once
 
 #include "capture/ConfigAtiva.h"
-#include "capture/Layout.h"
+#include "capture/DadosConfPabx.h"
+#include "capture/EscolhaModelo.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,19 +12,9 @@ namespace quelta {
 class Banco;
 class RelatorErros;
 
-// Everything the layout window shows and edits.
-struct DadosConfPabx
-{
-    Layout layout;           // the config row (fixed route, alarm, texts included)
-    QString prestadora;      // empresa.prestadora_nacional as stored
-    int caracterFinal1 = 13; // the codes the combos select (0-250)
-    int caracterFinal2 = 10;
-    bool geraIntegracao = false; // gera_integr
-};
-
-// The logic of the layout window: loading the config and company rows, saving
-// them in steps with the window's messages, listing and applying PABX models.
-// The window only binds its controls to a DadosConfPabx.
+// The logic of the layout window: loading the config and company rows and
+// saving them in steps with the window's messages; the models it offers come
+// from EscolhaModelo. The window only binds its controls to a DadosConfPabx.
 class ConfPabx
 {
 public:
@@ -38,12 +29,7 @@ public:
     // The model files (*.dbf) of the program folder, in directory order.
     QStringList modelos() const;
 
-    enum class Escolha
-    {
-        Aplicado,
-        Recusado,   // not a PABX configuration: the window stays as it was
-        FechaJanela // a configuration without rows: the window closes
-    };
+    using Escolha = EscolhaModelo;
     // Fills `dados` from the model's first row (nothing is written).
     Escolha escolheModelo(const QString& arquivo, DadosConfPabx* dados);
 

@@ -1,6 +1,7 @@
 #include "data/Esquema.h"
 
 #include "data/Banco.h"
+#include "data/ColunasConfig.h"
 #include "data/Dialeto.h"
 #include "data/VersaoReferencia.h"
 
@@ -52,18 +53,8 @@ const Declaracao Declaracoes[] = {
      "EMPRESA T, email T, site T, fonecom T, faxcom T, CELULAR T",
      "agenda_fone(FONE)"},
     {"empresa", "Razao T, NUML I, ESTADO T, PRESTADORA_NACIONAL T", ""},
-    {"config",
-     "FABRIC T, MODELO T, POS_RAMAL I, TAM_RAMAL I, POS_TRONCO I, TAM_TRONCO I, POS_FONE I, "
-     "TAM_FONE I, POS_HORA I, TAM_HORA I, POS_MIN I, TAM_MIN I, AMPMCOL I, AMPMTAM I, POS_DIA I, "
-     "TAM_DIA I, POS_MES I, TAM_MES I, POS_ANO I, TAM_ANO I, POS_RMLT I, TAM_RMLT I, "
-     "DF_HORA_PO I, DF_HORA_TA I, DF_MIN_POS I, DF_MIN_TAM I, DF_SEG_POS I, DF_SEG_TAM I, "
-     "DS_SEG_POS I, DS_SEG_TAM I, durform I, CABEC1 T, CABEC2 T, CABEC3 T, CABEC4 T, CABEC5 T, "
-     "ID_ENTRADA_POS I, ID_ENTRADA_TAM I, ID_ENTRADA_TEXTO T, senha_pos I, senha_tam I, TAMDEL I, "
-     "HORA_INI_POS I, HORA_INI_TAM I, MIN_INI_POS I, MIN_INI_TAM I, SEG_INI_POS I, SEG_INI_TAM I, "
-     "HORA_FIM_POS I, HORA_FIM_TAM I, MIN_FIM_POS I, MIN_FIM_TAM I, SEG_FIM_POS I, SEG_FIM_TAM I, "
-     "fimsem I, SADB T, COMANDO T, gera_integr I, char_final_1 I, char_final_2 I, alarme_min I, "
-     "AREADDD T, MINTMP I, DDDLOCAL I, nlidc I, EQUIP T",
-     ""},
+    // The config row is described column by column in ColunasConfig.
+    {"config", nullptr, ""},
     {"ConfigIntegracao", "CAMPO T, posicao I", ""},
     {"tarprest",
      "P_CODIGO I!, P_NOME T, P_FAZDDI T, P_PRESTIPO T, P_SERVICOS T, P_DDD01 I, P_DDD02 I, "
@@ -116,7 +107,8 @@ Tabela le(const Declaracao& d)
 {
     Tabela t;
     t.nome = QString::fromLatin1(d.nome);
-    for (const QString& parte : QString::fromLatin1(d.colunas).split(QLatin1Char(','))) {
+    const QString colunas = d.colunas ? QString::fromLatin1(d.colunas) : ColunasConfig::declaracao();
+    for (const QString& parte : colunas.split(QLatin1Char(','))) {
         const QString texto = parte.trimmed();
         Coluna c;
         c.nome = texto.section(QLatin1Char(' '), 0, 0);
@@ -172,41 +164,17 @@ ErroBanco linhasIniciais(const Banco& banco)
                 "INSERT INTO empresa (Razao, NUML, ESTADO, PRESTADORA_NACIONAL) VALUES (?, ?, ?, ?)"),
             {QStringLiteral("EMPRESA"), 0, QStringLiteral("SP"), QStringLiteral("21")}))
         return e;
-    // A working default layout: the one-line-per-call format of the demo
-    // collection file DEMO.BIL (resources/demo), lines ended by CR LF. Columns:
-    //
-    //   1-8    date dd/mm/yy           POS_DIA 1/2, POS_MES 4/2, POS_ANO 7/2
-    //   12-16  start time hh:mm        POS_HORA 12/2, POS_MIN 15/2 (24-hour clock)
-    //   19-22  extension               POS_RAMAL 19/4
-    //   24-26  trunk                   POS_TRONCO 24/3
-    //   28-47  number, left-aligned    POS_FONE 28/20 (blank: incoming call without number)
-    //   49-56  duration hh:mm:ss       durform on, DF_HORA 49/2, DF_MIN 52/2, DF_SEG 55/2
-    //   58     direction S or E        ID_ENTRADA 58/1, text "E"
-    //
-    //   03/11/26   08:12  2040 001 30311234             00:02:10 S
-    //
-    // Header lines carry one of the five eliminated texts; every slot holds a
-    // word no call line can contain, so no slot is left empty. No account code,
-    // no transferred extension, the time printed is the start of the call.
-    if (ErroBanco e = banco.executa(QStringLiteral(
-            "INSERT INTO config (FABRIC, MODELO, POS_RAMAL, TAM_RAMAL, POS_TRONCO, TAM_TRONCO, POS_FONE, "
-            "TAM_FONE,"
-            " POS_HORA, TAM_HORA, POS_MIN, TAM_MIN, AMPMCOL, AMPMTAM, POS_DIA, TAM_DIA, POS_MES, TAM_MES,"
-            " POS_ANO, TAM_ANO, POS_RMLT, TAM_RMLT, DF_HORA_PO, DF_HORA_TA, DF_MIN_POS, DF_MIN_TAM, "
-            "DF_SEG_POS,"
-            " DF_SEG_TAM, DS_SEG_POS, DS_SEG_TAM, durform, CABEC1, CABEC2, CABEC3, CABEC4, CABEC5,"
-            " ID_ENTRADA_POS, ID_ENTRADA_TAM, ID_ENTRADA_TEXTO, senha_pos, senha_tam, TAMDEL,"
-            " HORA_INI_POS, HORA_INI_TAM, MIN_INI_POS, MIN_INI_TAM, SEG_INI_POS, SEG_INI_TAM,"
-            " HORA_FIM_POS, HORA_FIM_TAM, MIN_FIM_POS, MIN_FIM_TAM, SEG_FIM_POS, SEG_FIM_TAM,"
-            " fimsem, SADB, COMANDO, gera_integr, char_final_1, char_final_2, alarme_min, AREADDD,"
-            " MINTMP, DDDLOCAL, nlidc, EQUIP) VALUES ("
-            " 'QUELTA', 'PADRAO', 19, 4, 24, 3, 28, 20, 12, 2, 15, 2, 0, 0, 1, 2, 4, 2, 7, 2, 0, 0,"
-            " 49, 2, 52, 2, 55, 2, 0, 0, -1, 'DATA', 'RAMAL', 'NUMERO', 'DURACAO', 'BILHETAGEM',"
-            " 58, 1, 'E', 0, 0, 0,"
-            " 0, 0, 0, 0, 0, 0,"
-            " 0, 0, 0, 0, 0, 0,"
-            " 0, 'N', '', 0, 13, 10, 0, '11',"
-            " 10, 11, 4, 'P')")))
+    // A working default layout (that of the demo collection file DEMO.BIL).
+    QStringList nomes, marcas;
+    QVariantList valores;
+    for (const ColunasConfig::Coluna& c : ColunasConfig::colunas()) {
+        nomes << QString::fromLatin1(c.nome);
+        marcas << QStringLiteral("?");
+        valores << ColunasConfig::padrao(c);
+    }
+    if (ErroBanco e = banco.executa(QStringLiteral("INSERT INTO config (%1) VALUES (%2)")
+                                        .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                                    valores))
         return e;
     int posicao = 1;
     for (const char* campo : CamposIntegracao) {
