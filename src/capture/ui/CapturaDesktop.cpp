@@ -77,13 +77,7 @@ CapturaDesktop::CapturaDesktop(mdiPrincipal& principal, QSettings* settings)
         return janela;
     });
     principal.registraJanela(Entrada::ConfPabx, [this]() -> QWidget* {
-        auto* janela = new confpabx(m_principal.ambiente().banco(), m_principal.ambiente().erros(),
-                                    m_sessao->config(), m_principal.ambiente().pastaPrograma());
-        if (!janela->carregou()) {
-            delete janela;
-            return nullptr;
-        }
-        return janela;
+        return confpabx::abre(m_principal.ambiente(), m_sessao->config());
     });
     principal.registraJanela(ConfIdentificador, [this]() -> QWidget* {
         Ambiente& a = m_principal.ambiente();

@@ -3,6 +3,8 @@
 
 #include "data/Ambiente.h"
 #include "data/Valores.h"
+#include "data/ui/Edicao.h"
+#include "data/ui/Grade.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,7 +115,8 @@ void confpabx::montaTela()
         m_barra->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Voltar"));
     voltar->setObjectName(QStringLiteral("back"));
     connect(salvar, &QAction::triggered, this, &confpabx::salva);
-    connect(voltar, &QAction::triggered, this, &QWidget::close);
+    // Inside the main window the frame goes too.
+    connect(voltar, &QAction::triggered, this, [this] { FechaForm(this); });
     raiz->addWidget(m_barra);
 
     auto* topo = new QHBoxLayout;
@@ -122,12 +125,8 @@ void confpabx::montaTela()
     m_modelo = new QLineEdit;
     m_modelo->setObjectName(QStringLiteral("txtModelo"));
     for (QLineEdit* c : {m_fabricante, m_modelo}) {
-        c->installEventFilter(this);
-        connect(c, &QLineEdit::textEdited, c, [c](const QString& t) {
-            const int p = c->cursorPosition();
-            c->setText(Maiusculas(t));
-            c->setCursorPosition(p);
-        });
+        LigaSelecionaTexto(c);
+        LigaMaiusculas(c);
     }
     m_modelos = new QComboBox;
     m_modelos->setObjectName(QStringLiteral("cmbModelos"));
@@ -219,11 +218,7 @@ void confpabx::montaTela()
     auto* la = new QFormLayout(alarme);
     m_email = new QLineEdit;
     m_email->setObjectName(QStringLiteral("txtEmail"));
-    connect(m_email, &QLineEdit::textEdited, m_email, [this](const QString& t) {
-        const int p = m_email->cursorPosition();
-        m_email->setText(Minusculas(t));
-        m_email->setCursorPosition(p);
-    });
+    LigaMinusculas(m_email);
     m_minutos = new QLineEdit;
     m_minutos->setObjectName(QStringLiteral("txtMinutos"));
     m_minutos->setValidator(new QIntValidator(0, 999999, m_minutos));
@@ -410,9 +405,6 @@ bool confpabx::eventFilter(QObject* objeto, QEvent* evento)
             if (g != m_eliminado && !k->text().isEmpty() && k->text().at(0).isPrint())
                 return true;
         }
-    } else if (evento->type() == QEvent::FocusIn && (objeto == m_fabricante || objeto == m_modelo)) {
-        auto* c = static_cast<QLineEdit*>(objeto);
-        QTimer::singleShot(0, c, &QLineEdit::selectAll);
     } else if (evento->type() == QEvent::FocusOut && objeto == m_deslocamento) {
         m_deslocamento->setText(LimpaNumero(m_deslocamento->text()));
     }

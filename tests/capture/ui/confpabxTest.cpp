@@ -8,11 +8,15 @@
 #include "support/MensagensGravadas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +214,54 @@ TEST_F(confpabxTest, ChoosingAModelFillsTheGridsButNotTheOtherSettings)
     EXPECT_EQ(filho<QLineEdit>(j.get(), "txtDeslocamento")->text(), QStringLiteral("2"));
     EXPECT_EQ(filho<QLineEdit>(j.get(), "txtMinutos")->text(), QStringLiteral("40"));
     EXPECT_EQ(valor("POS_RAMAL").toInt(), 19); // not saved yet
+}
+
+TEST_F(confpabxTest, TextBoxesFollowTheSharedEditingRules)
+{
+    auto j = abre();
+    QApplication::setActiveWindow(j.get());
+    const struct
+    {
+        const char* caixa;
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {
+        {"txtFabricante", "acme ç", "ACME Ç"},
+        {"txtModelo", "x-100", "X-100"},
+        {"txtEmail", "TI@Empresa.COM", "ti@empresa.com"},
+    };
+    for (const auto& c : casos) {
+        auto* caixa = filho<QLineEdit>(j.get(), c.caixa);
+        caixa->clear();
+        caixa->setFocus();
+        QTest::keyClicks(caixa, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(caixa->text(), QString::fromUtf8(c.esperado)) << c.caixa;
+    }
+    // Entering the manufacturer box selects what it holds, ready to be typed over.
+    auto* fabricante = filho<QLineEdit>(j.get(), "txtFabricante");
+    filho<QLineEdit>(j.get(), "txtModelo")->setFocus();
+    fabricante->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(fabricante->selectedText(), QStringLiteral("ACME Ç"));
+}
+
+// "Voltar" inside the main window leaves no empty frame behind.
+TEST_F(confpabxTest, BackClosesTheFrameInTheMainWindow)
+{
+    QMdiArea area;
+    auto* j = new confpabx(banco, erros, config, pasta.path());
+    j->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(j);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    j->show();
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> moldura(sub);
+    filho<QAction>(j, "back")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(moldura.isNull() || !moldura->isVisible());
 }
 
 TEST_F(confpabxTest, WithoutTheConfigRowTheWindowDoesNotOpen)
