@@ -9,8 +9,10 @@
 #include "capture/ui/visor.h"
 #include "data/ui/frmManutencao.h"
 #include "registry/ui/JanelasCadastro.h"
+#include "support/TravaEscrita.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +97,47 @@ TEST_F(frmparamTest, ChecksEachBoxInOrderThenSavesTheThreeValues)
     ASSERT_TRUE(ambiente->banco().executa(QStringLiteral("DELETE FROM config")).ok());
     EXPECT_FALSE(j.salva());
     EXPECT_EQ(mensagens.ultima().texto, QStringLiteral("O registro não mais existe. Verifique !"));
+}
+
+// Another program holds the database for writing: the save is refused with
+// the window's message, the typed values stay in their boxes and the stored
+// row is untouched; once the other program is done the same values save.
+TEST_F(frmparamTest, ARefusedWriteSaysSoAndKeepsWhatWasTyped)
+{
+    ASSERT_TRUE(ambiente->banco()
+                    .executa(QStringLiteral("UPDATE config SET MINTMP = 12, DDDLOCAL = 11, nlidc = 4"))
+                    .ok());
+    frmparam j(ambiente->banco(), mensagens, ambiente->erros());
+    j.show();
+    j.txtTempo()->setText(QStringLiteral("30"));
+    j.txtDdd()->setText(QStringLiteral("21"));
+    j.txtLinhas()->setText(QStringLiteral("16"));
+
+    ambiente->banco().defineEspera(50, Banco::Conexao::Principal);
+    TravaEscrita trava(ambiente->arquivoBanco());
+    ASSERT_TRUE(trava.ok());
+    QAction* gravar = j.findChild<QAction*>(QStringLiteral("save"));
+    ASSERT_NE(gravar, nullptr);
+    gravar->trigger();
+    ASSERT_EQ(mensagens.mostradas.size(), 1);
+    EXPECT_EQ(mensagens.ultima().texto, QStringLiteral("Erro ao atualizar dados do Idc."));
+    EXPECT_EQ(mensagens.ultima().icone, Mensagens::Icone::Exclamacao);
+    EXPECT_EQ(j.txtTempo()->text(), QStringLiteral("30"));
+    EXPECT_EQ(j.txtDdd()->text(), QStringLiteral("21"));
+    EXPECT_EQ(j.txtLinhas()->text(), QStringLiteral("16"));
+    EXPECT_TRUE(j.isVisible());
+    // The reason goes to the log, not to the user.
+    QFile log(ambiente->erros().arquivoLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("frmparam - execManutencao"));
+
+    trava.solta();
+    EXPECT_EQ(config(), (QVariantList{12, 11, 4}));
+    mensagens.mostradas.clear();
+    gravar->trigger();
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_EQ(config(), (QVariantList{30, 21, 16}));
 }
 
 // --- The caller-ID unit in the main window ---------------------------------------
