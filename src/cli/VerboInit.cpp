@@ -43,7 +43,9 @@ int init(const QStringList& argumentos)
         << "Banco de dados: " << banco << "\n"
         << "Nenhum usuário cadastrado: o primeiro acesso ao programa cria o usuário de nível 0.\n";
     if (demo)
-        out << "Dados de demonstração carregados; arquivo de coleta DEMO.BIL na pasta do programa.\n";
+        out << "Dados de demonstração carregados; arquivo de coleta DEMO.BIL na pasta do programa.\n"
+            << "Tráfego do identificador de chamadas: quelta-cli feed --idc --home " << pasta << " " << pasta
+            << "/DEMO.IDC\n";
     else
         out << "Área da empresa ainda não gerada: o programa abre o Gerador de Área no primeiro início "
                "(ou use quelta-cli generate-area).\n";

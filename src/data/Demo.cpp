@@ -112,4 +112,12 @@ QByteArray arquivoColeta()
     return f.readAll();
 }
 
+QByteArray arquivoIdc()
+{
+    QFile f(Pasta + QStringLiteral("DEMO.IDC"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
 } // namespace quelta::Demo

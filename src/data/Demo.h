@@ -29,6 +29,8 @@ ErroBanco carregaTabelas(const Banco& banco, const QStringList& nomes);
 QStringList tabelasNacionais();
 // The collection file, byte for byte (CR LF line ends).
 QByteArray arquivoColeta();
+// A day of caller-ID unit traffic in the replay form of `feed --idc`.
+QByteArray arquivoIdc();
 
 } // namespace Demo
 } // namespace quelta

@@ -62,6 +62,8 @@ ErroBanco criaArquivos(const QString& pasta, bool demo, const QString& correio)
     ErroBanco erro;
     if (demo)
         erro = gravaArquivo(pasta + QStringLiteral("/DEMO.BIL"), Demo::arquivoColeta());
+    if (demo && erro.ok())
+        erro = gravaArquivo(pasta + QStringLiteral("/DEMO.IDC"), Demo::arquivoIdc());
     if (erro.ok()) {
         const QString dados = pasta + QStringLiteral("/dados");
         const QStringList faltam = relatorios::DefinicoesPadrao::nomes();

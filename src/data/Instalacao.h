@@ -11,7 +11,7 @@ namespace quelta::Instalacao {
 // account, the login box creates the first one), "bilvora.ini"
 // pointing to it, "email.ini" naming the mail-drop folder "correio", the
 // localities, national stations and step matrix for the area generation; with `demo`
-// also the rest of the demonstration data set and DEMO.BIL. An existing settings
+// also the rest of the demonstration data set, DEMO.BIL and DEMO.IDC. An existing settings
 // file or database is never touched: the call fails and nothing changes.
 // `arquivoBanco` receives the path of the new database.
 ErroBanco criaPasta(const QString& pasta, bool demo, QString* arquivoBanco = nullptr);

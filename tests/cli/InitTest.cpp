@@ -111,6 +111,65 @@ TEST_F(InitTest, DemoFolderOpensLikeTheProgramOpensIt)
         << info.out.toStdString();
 }
 
+// The caller-ID sample of a demo folder replays the way init says, with no
+// setting to change first: the unit's calls land in the call tables, named
+// from the phone book and priced.
+TEST_F(InitTest, TheDemoCallerIdSampleReplaysAsInitSays)
+{
+    const QString pasta = home("idc");
+    QString banco;
+    const Saida s = roda(init(pasta, &banco) << QStringLiteral("--demo"));
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QString arquivo = pasta + QStringLiteral("/DEMO.IDC");
+    EXPECT_EQ(conteudo(arquivo), Demo::arquivoIdc());
+    EXPECT_TRUE(s.out.contains(QStringLiteral("quelta-cli feed --idc --home %1 %2").arg(pasta, arquivo)))
+        << s.out.toStdString();
+
+    const Saida feed = roda({QStringLiteral("feed"), QStringLiteral("--idc"), QStringLiteral("--home"), pasta, arquivo});
+    ASSERT_EQ(feed.codigo, 0) << feed.err.toStdString();
+    EXPECT_EQ(feed.out, QStringLiteral("22 receptions, 6 calls stored\n"));
+
+    Ambiente a(pasta, mensagens);
+    ASSERT_TRUE(a.AbriConexao());
+    auto linhas = [&](const char* sql) {
+        Registros r;
+        EXPECT_TRUE(a.banco().consulta(QString::fromLatin1(sql), {}, &r).ok());
+        return r.linhas();
+    };
+    const QList<QVariantList> sai = linhas("SELECT TELEFONE, HORA, DURACAO, TRONCO, NOME, TIPO FROM chamsai ORDER BY HORA");
+    ASSERT_EQ(sai.size(), 2);
+    EXPECT_EQ(sai[0], (QVariantList{QStringLiteral("30311234"), QStringLiteral("0812"), 132, 1,
+                                    QStringLiteral("CARLOS ALBERTO SOUZA"), QStringLiteral("1")}));
+    EXPECT_EQ(sai[1], (QVariantList{QStringLiteral("0212125551234"), QStringLiteral("1402"), 315, 1,
+                                    QStringLiteral("MARIANA COSTA LIMA"), QStringLiteral("D")}));
+    const QList<QVariantList> ent = linhas("SELECT TELEFONE, HORA, DURACAO, TRONCO, ATENDIDA, NOME FROM chament ORDER BY HORA");
+    ASSERT_EQ(ent.size(), 4);
+    const struct
+    {
+        const char* telefone;
+        const char* hora;
+        int duracao;
+        int linha;
+        const char* atendida;
+        const char* nome;
+    } esperadas[] = {
+        {"30311234", "0930", 220, 2, "S", "CARLOS ALBERTO SOUZA"},
+        {"02125551234", "1005", 250, 3, "S", "MARIANA COSTA LIMA"},
+        {"01932345678", "1120", 0, 4, "N", "ROBERTO NUNES"},
+        {"32114455", "1540", 90, 2, "S", "NÃO CADASTRADO"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto& e = esperadas[i];
+        EXPECT_EQ(ent[i].mid(0, 5), (QVariantList{QString::fromLatin1(e.telefone), QString::fromLatin1(e.hora),
+                                                 e.duracao, e.linha, QString::fromLatin1(e.atendida)}))
+            << e.telefone;
+        EXPECT_TRUE(ent[i].at(5).toString().startsWith(QString::fromUtf8(e.nome))) << e.telefone;
+    }
+    QVariant dias;
+    ASSERT_TRUE(a.banco().escalar(QStringLiteral("SELECT count(DISTINCT DATA) FROM chament"), {}, &dias).ok());
+    EXPECT_EQ(dias.toInt(), 1);
+}
+
 TEST_F(InitTest, PlainFolderHasTheSchemaAndNoReferenceData)
 {
     const QString pasta = home("simples");
@@ -121,6 +180,7 @@ TEST_F(InitTest, PlainFolderHasTheSchemaAndNoReferenceData)
     const Saida s = roda(argumentos);
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/DEMO.BIL")));
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/DEMO.IDC")));
     Ambiente a(pasta, mensagens);
     ASSERT_TRUE(a.AbriConexao());
     EXPECT_EQ(conta(a.banco(), QStringLiteral("empresa")), 1);
