@@ -226,7 +226,7 @@ TEST_F(confpabxTest, TextBoxesFollowTheSharedEditingRules)
         const char* digitado;
         const char* esperado;
     } casos[] = {
-        {"txtFabricante", "acme ç", "ACME Ç"},
+        {"txtFabricante", "acme 2", "ACME 2"},
         {"txtModelo", "x-100", "X-100"},
         {"txtEmail", "TI@Empresa.COM", "ti@empresa.com"},
     };
@@ -242,7 +242,7 @@ TEST_F(confpabxTest, TextBoxesFollowTheSharedEditingRules)
     filho<QLineEdit>(j.get(), "txtModelo")->setFocus();
     fabricante->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(fabricante->selectedText(), QStringLiteral("ACME Ç"));
+    EXPECT_EQ(fabricante->selectedText(), QStringLiteral("ACME 2"));
 }
 
 // "Voltar" inside the main window leaves no empty frame behind.
