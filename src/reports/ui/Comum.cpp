@@ -56,6 +56,47 @@ void fecha(QWidget* janela)
     FechaForm(janela);
 }
 
+QToolBar* barra(QWidget* janela, const char* nome)
+{
+    auto* b = new QToolBar(janela);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(32, 32));
+    QObject::connect(botao(b, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, janela,
+                     [janela] { fecha(janela); });
+    return b;
+}
+
+void posicionaAoMostrar(QWidget* janela)
+{
+    class Posiciona : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* objeto, QEvent* evento) override
+        {
+            if (evento->type() == QEvent::Show)
+                PosicionaForm(static_cast<QWidget*>(objeto));
+            return false;
+        }
+    };
+    janela->installEventFilter(new Posiciona(janela));
+}
+
+void periodoChamadas(Ambiente& ambiente, QLineEdit* inicio, QLineEdit* fim, const QString& rotulo)
+{
+    Registros r;
+    if (ErroBanco e = ambiente.banco().consulta(
+            QStringLiteral("SELECT MIN(DATA) AS menor, MAX(DATA) AS maior FROM chamsai"), {}, &r))
+        ambiente.TrataErro(rotulo, e);
+    else if (!r.vazio() && !r.valor(0, 0).isNull()) {
+        inicio->setText(DataDoBanco(r.valor(0, 0)).toString(QStringLiteral("dd/MM/yyyy")));
+        fim->setText(DataDoBanco(r.valor(0, 1)).toString(QStringLiteral("dd/MM/yyyy")));
+    }
+}
+
 void rotuloConsulta(QLabel* rotulo, bool ativo)
 {
     const QString texto = rotulo->property("textoSimples").toString();

@@ -43,6 +43,14 @@ namespace ui {
 QAction* botao(QToolBar* barra, const char* chave, const char* icone, const QString& texto);
 // Closes a window and, inside the main window, the frame around it.
 void fecha(QWidget* janela);
+// A report window's tool bar named `nome` (32-pixel icons, text under them),
+// starting with "Voltar", which closes the window (fecha).
+QToolBar* barra(QWidget* janela, const char* nome);
+// Places the window (PosicionaForm) every time it is shown.
+void posicionaAoMostrar(QWidget* janela);
+// The first and last day of the outgoing calls into two date boxes; a failed
+// query goes to TrataErro under `rotulo` and leaves the boxes alone.
+void periodoChamadas(Ambiente& ambiente, QLineEdit* inicio, QLineEdit* fim, const QString& rotulo);
 
 struct Faixa
 {

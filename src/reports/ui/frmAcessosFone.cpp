@@ -29,11 +29,7 @@ frmAcessosFone::frmAcessosFone(ContextoJanela contexto, QWidget* pai) : QWidget(
     setWindowTitle(QStringLiteral("Telefones mais Acessados"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tbrPrimeira"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barra->setIconSize(QSize(32, 32));
-    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, [this] { ui::fecha(this); });
+    QToolBar* barra = ui::barra(this, "tbrPrimeira");
     connect(ui::botao(barra, "search", "search", QStringLiteral(" Pesquisa ")), &QAction::triggered, this,
             &frmAcessosFone::pesquisa);
     connect(ui::botao(barra, "print", "printer I", QStringLiteral("Imprimir")), &QAction::triggered, this,
@@ -114,22 +110,8 @@ frmAcessosFone::frmAcessosFone(ContextoJanela contexto, QWidget* pai) : QWidget(
     });
 
     // The dates come from the outgoing calls; the direction does not reload them.
-    Registros r;
-    if (ErroBanco e = m_c.ambiente.banco().consulta(
-            QStringLiteral("SELECT MIN(DATA) AS menor, MAX(DATA) AS maior FROM chamsai"), {}, &r))
-        m_c.ambiente.TrataErro(QStringLiteral("frmAcessosFone - Form_Load"), e);
-    else if (!r.vazio() && !r.valor(0, 0).isNull()) {
-        m_dtIni->setText(DataDoBanco(r.valor(0, 0)).toString(QStringLiteral("dd/MM/yyyy")));
-        m_dtFim->setText(DataDoBanco(r.valor(0, 1)).toString(QStringLiteral("dd/MM/yyyy")));
-    }
-    installEventFilter(this);
-}
-
-bool frmAcessosFone::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == this && evento->type() == QEvent::Show)
-        PosicionaForm(this);
-    return QWidget::eventFilter(objeto, evento);
+    ui::periodoChamadas(m_c.ambiente, m_dtIni, m_dtFim, QStringLiteral("frmAcessosFone - Form_Load"));
+    ui::posicionaAoMostrar(this);
 }
 
 Acessos::Pesquisa frmAcessosFone::pesquisaAtual() const

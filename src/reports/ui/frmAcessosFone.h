@@ -28,7 +28,6 @@ public:
     QCheckBox* tipo(int i) const { return m_tipos[i]; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     ContextoJanela m_c;

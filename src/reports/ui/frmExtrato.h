@@ -31,7 +31,6 @@ public:
     QLineEdit* txtDtFim() const { return m_dtFim; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     ContextoJanela m_c;

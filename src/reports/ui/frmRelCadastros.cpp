@@ -23,11 +23,7 @@ frmRelCadastros::frmRelCadastros(ContextoJanela contexto, QWidget* pai) : QWidge
     setWindowTitle(QStringLiteral("Relatórios de Cadastro"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tbRel"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barra->setIconSize(QSize(32, 32));
-    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, [this] { ui::fecha(this); });
+    QToolBar* barra = ui::barra(this, "tbRel");
     connect(ui::botao(barra, "print", "printer I", QStringLiteral("Imprimir")), &QAction::triggered, this,
             &frmRelCadastros::imprime);
     connect(ui::botao(barra, "save", "save", QStringLiteral(" Salvar")), &QAction::triggered, this,
@@ -92,14 +88,7 @@ frmRelCadastros::frmRelCadastros(ContextoJanela contexto, QWidget* pai) : QWidge
     m_faixas[int(Filtro::Especiais)].fim->setText(Cadastros::padraoFim(Filtro::Especiais));
     inicia();
     escolhe(-1);
-    installEventFilter(this);
-}
-
-bool frmRelCadastros::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == this && evento->type() == QEvent::Show)
-        PosicionaForm(this);
-    return QWidget::eventFilter(objeto, evento);
+    ui::posicionaAoMostrar(this);
 }
 
 const Cadastros::Relatorio* frmRelCadastros::escolhido() const

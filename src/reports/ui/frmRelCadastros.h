@@ -25,7 +25,6 @@ public:
     const ui::Faixa& faixa(Cadastros::Filtro f) const { return m_faixas[int(f)]; }
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     bool roda(MotorRelatorio::Destino destino);

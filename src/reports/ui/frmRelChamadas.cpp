@@ -45,11 +45,7 @@ frmRelChamadas::frmRelChamadas(ContextoJanela contexto, bool resumido, QWidget* 
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
 
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tbRel"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barra->setIconSize(QSize(32, 32));
-    connect(ui::botao(barra, "back", "voltar", QStringLiteral("  Voltar  ")), &QAction::triggered, this, [this] { ui::fecha(this); });
+    QToolBar* barra = ui::barra(this, "tbRel");
     connect(ui::botao(barra, "print", "printer I", QStringLiteral("Imprimir")), &QAction::triggered, this,
             &frmRelChamadas::imprime);
     connect(ui::botao(barra, "save", "save", QStringLiteral(" Salvar")), &QAction::triggered, this, &frmRelChamadas::salva);
@@ -157,19 +153,12 @@ frmRelChamadas::frmRelChamadas(ContextoJanela contexto, bool resumido, QWidget* 
 
     inicia();
     carregaPrestadoras();
-    installEventFilter(this);
+    ui::posicionaAoMostrar(this);
 }
 
 QLineEdit* frmRelChamadas::caixa(const char* nome) const
 {
     return findChild<QLineEdit*>(QString::fromLatin1(nome));
-}
-
-bool frmRelChamadas::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == this && evento->type() == QEvent::Show)
-        PosicionaForm(this);
-    return QWidget::eventFilter(objeto, evento);
 }
 
 void frmRelChamadas::carregaPrestadoras()

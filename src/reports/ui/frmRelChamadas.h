@@ -33,7 +33,6 @@ public:
     QLineEdit* caixa(const char* nome) const;
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void completaDatas();

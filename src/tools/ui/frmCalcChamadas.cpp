@@ -5,6 +5,7 @@
 #include "data/Valores.h"
 #include "data/ui/Edicao.h"
 #include "data/ui/Grade.h"
+#include "tools/ui/BarraCalculo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,17 +75,10 @@ frmCalcChamadas::frmCalcChamadas(Ambiente& ambiente, frmProgress* progresso, QWi
     setObjectName(QStringLiteral("frmCalcChamadas"));
     setWindowTitle(CalcChamadas::Titulo);
 
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tbrCalcula"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barra->setIconSize(QSize(24, 24));
-    barra->setMovable(false);
-    m_voltar = barra->addAction(QIcon(QStringLiteral(":/icones/voltar")), QStringLiteral("    Voltar    "));
-    m_voltar->setObjectName(QStringLiteral("back"));
-    m_calcular = barra->addAction(QIcon(QStringLiteral(":/icones/palmtop")), QStringLiteral("  Calcular"));
-    m_calcular->setObjectName(QStringLiteral("calcular"));
-    connect(m_voltar, &QAction::triggered, this, [this] { FechaForm(this); });
-    connect(m_calcular, &QAction::triggered, this, [this] { calcular(); });
+    const BarraCalculo b = montaBarraCalculo(this, QStringLiteral("  Calcular"), [this] { calcular(); });
+    QToolBar* barra = b.barra;
+    m_voltar = b.voltar;
+    m_calcular = b.calcular;
 
     // Period.
     auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
@@ -125,9 +119,7 @@ frmCalcChamadas::frmCalcChamadas(Ambiente& ambiente, frmProgress* progresso, QWi
         g->addWidget(c.caixa, c.linha, 2 * c.coluna + 1, Qt::AlignLeft);
     }
     auto* rotuloPrestadora = new QLabel(QStringLiteral("Prestadora:"), periodo);
-    m_prestadora = new QComboBox(periodo);
-    m_prestadora->setObjectName(QStringLiteral("cmbPrestadora"));
-    m_prestadora->setMinimumWidth(220);
+    m_prestadora = caixaSelecao(periodo, QStringLiteral("cmbPrestadora"), 220);
     rotuloPrestadora->setBuddy(m_prestadora);
     g->addWidget(rotuloPrestadora, 2, 0);
     g->addWidget(m_prestadora, 2, 1, 1, 3, Qt::AlignLeft);

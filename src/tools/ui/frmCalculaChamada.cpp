@@ -3,6 +3,7 @@
 #include "data/Ambiente.h"
 
 #include "data/ui/Grade.h"
+#include "tools/ui/BarraCalculo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,14 +30,6 @@ namespace {
 
 constexpr int TwipsPorPixel = 15;
 
-QComboBox* lista(QWidget* pai, const QString& nome, int largura = 200)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setMinimumWidth(largura);
-    return c;
-}
-
 } // namespace
 
 frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
@@ -45,17 +38,10 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     setObjectName(QStringLiteral("frmCalculaChamada"));
     setWindowTitle(CalculaChamada::Titulo);
 
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tbrCalcula"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barra->setIconSize(QSize(24, 24));
-    barra->setMovable(false);
-    m_voltar = barra->addAction(QIcon(QStringLiteral(":/icones/voltar")), QStringLiteral("    Voltar    "));
-    m_voltar->setObjectName(QStringLiteral("back"));
-    m_calcular = barra->addAction(QIcon(QStringLiteral(":/icones/palmtop")), QStringLiteral("   Calcular"));
-    m_calcular->setObjectName(QStringLiteral("calcular"));
-    connect(m_voltar, &QAction::triggered, this, [this] { FechaForm(this); });
-    connect(m_calcular, &QAction::triggered, this, [this] { calcular(); });
+    const BarraCalculo b = montaBarraCalculo(this, QStringLiteral("   Calcular"), [this] { calcular(); });
+    QToolBar* barra = b.barra;
+    m_voltar = b.voltar;
+    m_calcular = b.calcular;
 
     // The call: kind of line, day and band.
     auto* chamada = new QGroupBox(QStringLiteral("Chamada"), this);
@@ -65,9 +51,9 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     m_tipoFone[0]->setObjectName(QStringLiteral("optTipoFone0"));
     m_tipoFone[1]->setObjectName(QStringLiteral("optTipoFone1"));
     m_tipoFone[0]->setChecked(true);
-    m_dia = lista(chamada, QStringLiteral("cmbDiaSemana"), 160);
+    m_dia = caixaSelecao(chamada, QStringLiteral("cmbDiaSemana"), 160);
     m_dia->addItems(CalculaChamada::dias());
-    m_horario = lista(chamada, QStringLiteral("cmbHorario"), 140);
+    m_horario = caixaSelecao(chamada, QStringLiteral("cmbHorario"), 140);
     m_horario->addItems(CalculaChamada::faixas());
     m_todos = new QCheckBox(QStringLiteral("Todos os Horários"), chamada);
     m_todos->setObjectName(QStringLiteral("chkTodosHorarios"));
@@ -83,8 +69,8 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     // Origin: the company's own city, not chosen here.
     auto* origem = new QGroupBox(QStringLiteral("Origem"), this);
     auto* go = new QGridLayout(origem);
-    m_ufOrigem = lista(origem, QStringLiteral("cmbUfOrigem"), 70);
-    m_cidOrigem = lista(origem, QStringLiteral("cmbCidOrigem"), 220);
+    m_ufOrigem = caixaSelecao(origem, QStringLiteral("cmbUfOrigem"), 70);
+    m_cidOrigem = caixaSelecao(origem, QStringLiteral("cmbCidOrigem"), 220);
     go->addWidget(new QLabel(QStringLiteral("UF"), origem), 0, 0);
     go->addWidget(m_ufOrigem, 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Cidade"), origem), 0, 2);
@@ -107,8 +93,8 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     m_nacional = new QGroupBox(destino);
     m_nacional->setObjectName(QStringLiteral("fraNacional"));
     auto* gn = new QGridLayout(m_nacional);
-    m_ufDestino = lista(m_nacional, QStringLiteral("cmbUfDestino"), 70);
-    m_cidDestino = lista(m_nacional, QStringLiteral("cmbCidDestino"), 220);
+    m_ufDestino = caixaSelecao(m_nacional, QStringLiteral("cmbUfDestino"), 70);
+    m_cidDestino = caixaSelecao(m_nacional, QStringLiteral("cmbCidDestino"), 220);
     gn->addWidget(new QLabel(QStringLiteral("UF"), m_nacional), 0, 0);
     gn->addWidget(m_ufDestino, 0, 1);
     gn->addWidget(new QLabel(QStringLiteral("Cidade"), m_nacional), 0, 2);
@@ -117,8 +103,8 @@ frmCalculaChamada::frmCalculaChamada(Ambiente& ambiente, QWidget* pai)
     m_internacional = new QGroupBox(destino);
     m_internacional->setObjectName(QStringLiteral("fraInternacional"));
     auto* gi = new QGridLayout(m_internacional);
-    m_pais[0] = lista(m_internacional, QStringLiteral("cmbPais0"), 200);
-    m_pais[1] = lista(m_internacional, QStringLiteral("cmbPais1"), 200);
+    m_pais[0] = caixaSelecao(m_internacional, QStringLiteral("cmbPais0"), 200);
+    m_pais[1] = caixaSelecao(m_internacional, QStringLiteral("cmbPais1"), 200);
     gi->addWidget(new QLabel(QStringLiteral("País"), m_internacional), 0, 0);
     gi->addWidget(m_pais[0], 0, 1);
     gi->addWidget(new QLabel(QStringLiteral("Cidade"), m_internacional), 0, 2);
