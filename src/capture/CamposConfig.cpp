@@ -3,6 +3,7 @@
 #include "data/Banco.h"
 #include "data/ColunasConfig.h"
 #include "data/ConjuntoEditavel.h"
+#include "data/TrataErro.h"
 #include "data/Valores.h"
 
 #include <QHash>
@@ -204,6 +205,31 @@ Gravacao gravaPasso(Banco& banco, int passo, const DadosConfPabx& dados, bool so
         return Gravacao::Recusado;
     }
     return Gravacao::Gravado;
+}
+
+Parada gravaPassos(Banco& banco, const DadosConfPabx& dados, bool soPacote, RelatorErros& erros,
+                   const QString& rotulo)
+{
+    Mensagens& msg = erros.mensagens();
+    for (int passo = 1; passo <= 4; ++passo) {
+        ErroBanco e;
+        const Gravacao g = gravaPasso(banco, passo, dados, soPacote, &e);
+        switch (g) {
+        case Gravacao::Gravado:
+            continue;
+        case Gravacao::ErroAbrir:
+            erros.TrataErro(rotulo, e);
+            break;
+        case Gravacao::SemRegistro:
+            msg.mostra(QStringLiteral("O registro não mais existe. Verifique !"), Mensagens::Icone::Erro);
+            break;
+        case Gravacao::Recusado:
+            msg.mostra(QStringLiteral("Erro ao atualizar dados do Bilhete."), Mensagens::Icone::Exclamacao);
+            break;
+        }
+        return {passo, g};
+    }
+    return {};
 }
 
 } // namespace quelta::CamposConfig

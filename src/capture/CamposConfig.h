@@ -10,6 +10,7 @@
 namespace quelta {
 
 class Banco;
+class RelatorErros;
 
 // Where each column of ColunasConfig lives in the running settings: the
 // value a column stores for a DadosConfPabx, and back.
@@ -35,6 +36,16 @@ enum class Gravacao
 // `dados`; with `soPacote` only those a PABX configuration package carries.
 Gravacao gravaPasso(Banco& banco, int passo, const DadosConfPabx& dados, bool soPacote,
                     ErroBanco* erro = nullptr);
+
+struct Parada
+{
+    int passo = 0; // 0: every step was written
+    Gravacao motivo = Gravacao::Gravado;
+};
+// Steps 1 to 4 in order, stopping at the first that fails, which the user is
+// told about through `erros` (a database error under `rotulo`).
+Parada gravaPassos(Banco& banco, const DadosConfPabx& dados, bool soPacote, RelatorErros& erros,
+                   const QString& rotulo);
 
 } // namespace CamposConfig
 } // namespace quelta

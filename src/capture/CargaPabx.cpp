@@ -46,23 +46,7 @@ bool CargaPabx(Banco& banco, RelatorErros& erros, const QString& pasta)
     dados.layout.idEntrada = p.idEntrada;
     dados.layout.idEntradaTexto = p.idEntradaTexto;
     dados.layout.senha = p.senha;
-    for (int passo = 1; passo <= 4; ++passo) {
-        ErroBanco e;
-        switch (CamposConfig::gravaPasso(banco, passo, dados, true, &e)) {
-        case CamposConfig::Gravacao::Gravado:
-            break;
-        case CamposConfig::Gravacao::ErroAbrir:
-            erros.TrataErro(Rotulo, e);
-            return false;
-        case CamposConfig::Gravacao::SemRegistro:
-            msg.mostra(QStringLiteral("O registro não mais existe. Verifique !"), Mensagens::Icone::Erro);
-            return false;
-        case CamposConfig::Gravacao::Recusado:
-            msg.mostra(QStringLiteral("Erro ao atualizar dados do Bilhete."), Mensagens::Icone::Exclamacao);
-            return false;
-        }
-    }
-    return true;
+    return CamposConfig::gravaPassos(banco, dados, true, erros, Rotulo).passo == 0;
 }
 
 } // namespace quelta

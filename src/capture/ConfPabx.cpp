@@ -13,8 +13,6 @@ namespace {
 
 const QString SemConfig =
     QStringLiteral("Não há dados de configuração do Pabx.\nAvise administrador do sistema !");
-const QString SemRegistro = QStringLiteral("O registro não mais existe. Verifique !");
-const QString ErroGravar = QStringLiteral("Erro ao atualizar dados do Bilhete.");
 
 } // namespace
 
@@ -75,29 +73,12 @@ bool ConfPabx::grava(const DadosConfPabx& dados)
 
 bool ConfPabx::gravaPassos(const DadosConfPabx& d, bool* escreveu)
 {
-    Mensagens& msg = m_erros.mensagens();
-    bool ultimoOk = true;
-    for (int passo = 1; passo <= 4; ++passo) {
-        ErroBanco e;
-        switch (CamposConfig::gravaPasso(m_banco, passo, d, false, &e)) {
-        case CamposConfig::Gravacao::Gravado:
-            *escreveu = true;
-            continue;
-        case CamposConfig::Gravacao::ErroAbrir:
-            m_erros.TrataErro(Rotulo, e);
-            return false;
-        case CamposConfig::Gravacao::SemRegistro:
-            msg.mostra(SemRegistro, Mensagens::Icone::Erro);
-            return false;
-        case CamposConfig::Gravacao::Recusado:
-            msg.mostra(ErroGravar, Mensagens::Icone::Exclamacao);
-            // The last step does not hold back the carrier code; the others do.
-            if (passo < 4)
-                return false;
-            ultimoOk = false;
-            break;
-        }
-    }
+    const CamposConfig::Parada parada = CamposConfig::gravaPassos(m_banco, d, false, m_erros, Rotulo);
+    *escreveu = parada.passo != 1;
+    // A refused last step does not hold back the carrier code; anything else does.
+    const bool ultimoOk = parada.passo == 0;
+    if (!ultimoOk && !(parada.passo == 4 && parada.motivo == CamposConfig::Gravacao::Recusado))
+        return false;
     if (ultimoOk) {
         if (ErroBanco e = m_config.carregaFinaisDeLinha(m_banco))
             m_erros.TrataErro(Rotulo, e);
