@@ -41,11 +41,7 @@ bool CargaPabx(Banco& banco, RelatorErros& erros, const QString& pasta)
     }
 
     // Only the columns a package carries are written; the rest keep their values.
-    DadosConfPabx dados;
-    AplicaModelo(p, &dados.layout);
-    dados.layout.idEntrada = p.idEntrada;
-    dados.layout.idEntradaTexto = p.idEntradaTexto;
-    dados.layout.senha = p.senha;
+    const DadosConfPabx dados{p.layout};
     return CamposConfig::gravaPassos(banco, dados, true, erros, Rotulo).passo == 0;
 }
 

@@ -1,5 +1,7 @@
 #include "capture/PacotePabx.h"
 
+#include "capture/CamposConfig.h"
+#include "data/ColunasConfig.h"
 #include "data/VerificaPacote.h"
 
 #include <QFileInfo>
@@ -35,6 +37,15 @@ const Coluna Colunas[] = {
     {"CABEC2", 'C', 30, true},    {"CABEC3", 'C', 30, true},    {"CABEC4", 'C', 30, true},
     {"CABEC5", 'C', 30, true},    {"DURFORM", 'N', 2, true},
 };
+
+// The config column a package column fills.
+QString colunaConfig(const QByteArray& pacote)
+{
+    for (const ColunasConfig::Coluna& c : ColunasConfig::colunas())
+        if (c.pacote && pacote == c.pacote)
+            return QString::fromLatin1(c.nome);
+    return {};
+}
 
 int inteiro(const QVariant& v)
 {
@@ -92,7 +103,7 @@ LeituraPacote LePacotePabx(const QString& pasta, const QString& arquivo, bool co
     };
     PacotePabx p = PacoteDeColunas(n, texto);
     const QVariant df = v("DURFORM");
-    p.duracaoFormatada = df.typeId() == QMetaType::Bool ? df.toBool() : df.toDouble() != 0;
+    p.layout.duracaoFormatada = df.typeId() == QMetaType::Bool ? df.toBool() : df.toDouble() != 0;
     *saida = std::move(p);
     return LeituraPacote::Ok;
 }
@@ -100,34 +111,16 @@ LeituraPacote LePacotePabx(const QString& pasta, const QString& arquivo, bool co
 PacotePabx PacoteDeColunas(const std::function<int(const char*)>& n,
                            const std::function<QString(const char*)>& texto)
 {
-    auto campo = [&](const char* pos, const char* tam) { return CampoBilhete{n(pos), n(tam)}; };
     PacotePabx p;
     p.arquivo = n("ARQNUM");
-    p.fabricante = texto("FABRIC");
-    p.modelo = texto("MODELO");
     p.fonte = texto("FONTE");
     p.observacao = texto("OBS");
-    p.ramal = campo("POS_RAMAL", "TAM_RAMAL");
-    p.tronco = campo("POS_TRONCO", "TAM_TRONCO");
-    p.fone = campo("POS_FONE", "TAM_FONE");
-    p.idEntrada = campo("ID_ENT_P", "ID_ENT_T");
-    p.idEntradaTexto = texto("ID_TEXTO");
-    p.senha = campo("SENHA_P", "SENHA_T");
-    p.hora = campo("POS_HORA", "TAM_HORA");
-    p.minuto = campo("POS_MIN", "TAM_MIN");
-    p.ampm = campo("AMPMCOL", "AMPMTAM");
-    p.dia = campo("POS_DIA", "TAM_DIA");
-    p.mes = campo("POS_MES", "TAM_MES");
-    p.ano = campo("POS_ANO", "TAM_ANO");
-    p.ramalTrf = campo("POS_RMLT", "TAM_RMLT");
-    p.dfHora = campo("DF_HORA_PO", "DF_HORA_TA");
-    p.dfMinuto = campo("DF_MIN_POS", "DF_MIN_TAM");
-    p.dfSegundo = campo("DF_SEG_POS", "DF_SEG_TAM");
-    p.dsSegundos = campo("DS_SEG_POS", "DS_SEG_TAM");
-    static const char* const cabec[5] = {"CABEC1", "CABEC2", "CABEC3", "CABEC4", "CABEC5"};
-    for (int i = 0; i < 5; ++i)
-        p.eliminados[size_t(i)] = texto(cabec[i]);
-    p.duracaoFormatada = n("DURFORM") != 0;
+    DadosConfPabx d;
+    for (const ColunasConfig::Coluna& c : ColunasConfig::colunas())
+        if (c.pacote)
+            CamposConfig::poe(&d, QString::fromLatin1(c.nome),
+                              c.tipo == 'I' ? QVariant(n(c.pacote)) : QVariant(texto(c.pacote)));
+    p.layout = std::move(d.layout);
     return p;
 }
 
@@ -136,16 +129,20 @@ ErroBanco EscrevePacotePabx(const QString& caminho, const PacotePabx& p)
     TabelaDbase t;
     if (ErroBanco e = TabelaDbase::cria(caminho, ColunasPacotePabx(), &t))
         return e;
-    auto par = [](const CampoBilhete& c) { return QVariantList{c.pos, c.tam}; };
+    DadosConfPabx d;
+    d.layout = p.layout;
     QVariantList v;
-    v << p.arquivo << p.fabricante << p.modelo << p.fonte << p.observacao;
-    v << par(p.ramal) << par(p.tronco) << par(p.fone) << par(p.idEntrada) << p.idEntradaTexto << par(p.senha);
-    v << par(p.hora) << par(p.minuto) << par(p.ampm) << par(p.dia) << par(p.mes) << par(p.ano)
-      << par(p.ramalTrf);
-    v << par(p.dfHora) << par(p.dfMinuto) << par(p.dfSegundo) << par(p.dsSegundos);
-    for (const QString& c : p.eliminados)
-        v << c;
-    v << (p.duracaoFormatada ? -1 : 0);
+    for (const Coluna& coluna : Colunas) {
+        const QByteArray nome(coluna.nome);
+        if (nome == "ARQNUM")
+            v << p.arquivo;
+        else if (nome == "FONTE")
+            v << p.fonte;
+        else if (nome == "OBS")
+            v << p.observacao;
+        else
+            v << CamposConfig::valor(d, colunaConfig(nome));
+    }
     if (ErroBanco e = t.acrescenta(v))
         return e;
     t.defineDataAlteracao(2026, 1, 1);
@@ -159,26 +156,22 @@ namespace quelta {
 
 void AplicaModelo(const PacotePabx& m, Layout* l)
 {
-    l->fabricante = m.fabricante;
-    l->modelo = m.modelo;
-    l->ramal = m.ramal;
-    l->tronco = m.tronco;
-    l->fone = m.fone;
-    l->hora = m.hora;
-    l->minuto = m.minuto;
-    l->ampm = m.ampm;
-    l->dia = m.dia;
-    l->mes = m.mes;
-    l->ano = m.ano;
-    l->ramalTrf = m.ramalTrf;
-    l->dfHora = m.dfHora;
-    l->dfMinuto = m.dfMinuto;
-    l->dfSegundo = m.dfSegundo;
+    // The incoming marker and the account code are the installer's, not the model's.
+    const CampoBilhete idEntrada = l->idEntrada, senha = l->senha;
+    const QString idEntradaTexto = l->idEntradaTexto;
+    const DadosConfPabx modelo{m.layout};
+    DadosConfPabx d{*l};
+    for (const ColunasConfig::Coluna& c : ColunasConfig::colunas()) {
+        const QString nome = QString::fromLatin1(c.nome);
+        if (c.pacote)
+            CamposConfig::poe(&d, nome, CamposConfig::valor(modelo, nome));
+    }
+    *l = std::move(d.layout);
+    l->idEntrada = idEntrada;
+    l->idEntradaTexto = idEntradaTexto;
+    l->senha = senha;
     l->horaIni = l->minIni = l->segIni = CampoBilhete{};
     l->horaFim = l->minFim = l->segFim = CampoBilhete{};
-    l->dsSegundos = m.dsSegundos;
-    l->eliminados = m.eliminados;
-    l->duracaoFormatada = m.duracaoFormatada;
 }
 
 } // namespace quelta

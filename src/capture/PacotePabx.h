@@ -16,18 +16,12 @@ namespace quelta {
 // "CONFIG.DBF". Its first column is ARQNUM and its sixth POS_RAMAL.
 struct PacotePabx
 {
-    int arquivo = 0; // ARQNUM
-    QString fabricante, modelo;
+    int arquivo = 0;    // ARQNUM
     QString fonte;      // where the record format is documented
     QString observacao; // what the installer must set on the PABX or in the window
-    CampoBilhete ramal, tronco, fone;
-    CampoBilhete idEntrada;
-    QString idEntradaTexto;
-    CampoBilhete senha;
-    CampoBilhete hora, minuto, ampm, dia, mes, ano, ramalTrf;
-    CampoBilhete dfHora, dfMinuto, dfSegundo, dsSegundos;
-    std::array<QString, 5> eliminados;
-    bool duracaoFormatada = false;
+    // The fields the file carries (the config columns that name a package
+    // column in ColunasConfig); the other settings keep their defaults.
+    Layout layout;
 };
 
 enum class LeituraPacote

@@ -30,27 +30,27 @@ protected:
     {
         PacotePabx p;
         p.arquivo = 7;
-        p.fabricante = QStringLiteral("ACME");
-        p.modelo = QStringLiteral("X-100");
-        p.ramal = {32, 10};
-        p.tronco = {12, 4};
-        p.fone = {43, 20};
-        p.idEntrada = {1, 3};
-        p.idEntradaTexto = QStringLiteral("PIN");
-        p.senha = {64, 6};
-        p.hora = {6, 2};
-        p.minuto = {9, 2};
-        p.ampm = {70, 2};
-        p.dia = {15, 2};
-        p.mes = {12, 2};
-        p.ano = {18, 4};
-        p.ramalTrf = {80, 4};
-        p.dfHora = {23, 2};
-        p.dfMinuto = {26, 2};
-        p.dfSegundo = {29, 2};
-        p.dsSegundos = {0, 0};
-        p.eliminados = {QStringLiteral("PAGE"), QStringLiteral("CLASS"), QString(), QString(), QString()};
-        p.duracaoFormatada = true;
+        p.layout.fabricante = QStringLiteral("ACME");
+        p.layout.modelo = QStringLiteral("X-100");
+        p.layout.ramal = {32, 10};
+        p.layout.tronco = {12, 4};
+        p.layout.fone = {43, 20};
+        p.layout.idEntrada = {1, 3};
+        p.layout.idEntradaTexto = QStringLiteral("PIN");
+        p.layout.senha = {64, 6};
+        p.layout.hora = {6, 2};
+        p.layout.minuto = {9, 2};
+        p.layout.ampm = {70, 2};
+        p.layout.dia = {15, 2};
+        p.layout.mes = {12, 2};
+        p.layout.ano = {18, 4};
+        p.layout.ramalTrf = {80, 4};
+        p.layout.dfHora = {23, 2};
+        p.layout.dfMinuto = {26, 2};
+        p.layout.dfSegundo = {29, 2};
+        p.layout.dsSegundos = {0, 0};
+        p.layout.eliminados = {QStringLiteral("PAGE"), QStringLiteral("CLASS"), QString(), QString(), QString()};
+        p.layout.duracaoFormatada = true;
         return p;
     }
 

@@ -155,15 +155,15 @@ TEST_F(ConfPabxTest, MissingRowsCloseTheWindowOrStopTheSave)
 TEST_F(ConfPabxTest, ChoosingAModelFillsTheGridsOnly)
 {
     PacotePabx m;
-    m.fabricante = QStringLiteral("NEC");
-    m.modelo = QStringLiteral("SL1100");
-    m.ramal = {32, 10};
-    m.fone = {43, 20};
-    m.hora = {6, 2};
-    m.idEntrada = {1, 3}; // a model's marker is not taken
-    m.dfMinuto = {26, 2};
-    m.eliminados = {QStringLiteral("PAGE"), QString(), QString(), QString(), QString()};
-    m.duracaoFormatada = true;
+    m.layout.fabricante = QStringLiteral("NEC");
+    m.layout.modelo = QStringLiteral("SL1100");
+    m.layout.ramal = {32, 10};
+    m.layout.fone = {43, 20};
+    m.layout.hora = {6, 2};
+    m.layout.idEntrada = {1, 3}; // a model's marker is not taken
+    m.layout.dfMinuto = {26, 2};
+    m.layout.eliminados = {QStringLiteral("PAGE"), QString(), QString(), QString(), QString()};
+    m.layout.duracaoFormatada = true;
     ASSERT_TRUE(EscrevePacotePabx(pasta.filePath(QStringLiteral("NEC.dbf")), m).ok());
     QFile lixo(pasta.filePath(QStringLiteral("lixo.DBF")));
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));

@@ -38,7 +38,7 @@ TEST(ModelosPabx, ShippedFilesAreTheirTextSourceRegenerated)
         PacotePabx p;
         ASSERT_EQ(LePacotePabx(PastaModelos, nome, true, &p), LeituraPacote::Ok) << nome.toStdString();
         EXPECT_FALSE(p.fonte.isEmpty()) << nome.toStdString();
-        EXPECT_FALSE(p.fabricante.isEmpty()) << nome.toStdString();
+        EXPECT_FALSE(p.layout.fabricante.isEmpty()) << nome.toStdString();
     }
     // Every shipped ".dbf" comes from the text source.
     const QStringList noRepositorio = QDir(PastaModelos).entryList({QStringLiteral("*.dbf")}, QDir::Files);
@@ -168,8 +168,8 @@ TEST(ModelosPabx, EachModelCutsARecordLaidOutAsItsManualSays)
         ConfigAtiva config;
         AplicaModelo(p, &config.layout);
         // What the model's notes ask the installer to set in the window.
-        config.layout.idEntrada = p.idEntrada;
-        config.layout.idEntradaTexto = p.idEntradaTexto;
+        config.layout.idEntrada = p.layout.idEntrada;
+        config.layout.idEntradaTexto = p.layout.idEntradaTexto;
         config.layout.horaNoFim = c.horaNoFim;
         config.layout.deslocamentoFone = c.deslocamento;
         config.layout.dddLocal = 11;

@@ -189,12 +189,12 @@ TEST_F(confpabxTest, SavesFromTheToolbarOrADoubleClickOnTheBackground)
 TEST_F(confpabxTest, ChoosingAModelFillsTheGridsButNotTheOtherSettings)
 {
     PacotePabx m;
-    m.fabricante = QStringLiteral("NEC");
-    m.modelo = QStringLiteral("SL1100");
-    m.ramal = {32, 10};
-    m.dfMinuto = {26, 2};
-    m.eliminados = {QStringLiteral("PAGE"), QString(), QString(), QString(), QString()};
-    m.duracaoFormatada = true;
+    m.layout.fabricante = QStringLiteral("NEC");
+    m.layout.modelo = QStringLiteral("SL1100");
+    m.layout.ramal = {32, 10};
+    m.layout.dfMinuto = {26, 2};
+    m.layout.eliminados = {QStringLiteral("PAGE"), QString(), QString(), QString(), QString()};
+    m.layout.duracaoFormatada = true;
     ASSERT_TRUE(EscrevePacotePabx(pasta.filePath(QStringLiteral("NEC.dbf")), m).ok());
     auto j = abre();
     filho<QLineEdit>(j.get(), "txtTextoEntrada")->setText(QStringLiteral("IN"));
