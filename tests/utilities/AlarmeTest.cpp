@@ -193,8 +193,9 @@ TEST_F(AlarmeRegistroTest, EmailParaOComandoComRelatorioEArquivoDeAvisoUmaVezPor
     QString erro;
     ASSERT_TRUE(cfg.grava(ambiente->pastaPrograma(), &erro)) << erro.toStdString();
     ASSERT_TRUE(ambiente->banco().executa(QStringLiteral("UPDATE empresa SET Razao = 'EMPRESA TESTE'")).ok());
-    QFile::copy(QStringLiteral(QUELTA_SOURCE_DIR "/resources/reports/rp_alarme.rpt"),
-                ambiente->arquivoDados(QStringLiteral("rp_alarme.rpt")));
+    ASSERT_TRUE(QDir().mkpath(ambiente->pastaDados()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELTA_SOURCE_DIR "/resources/reports/rp_alarme.rpt"),
+                            ambiente->arquivoDados(QStringLiteral("rp_alarme.rpt"))));
     PdfDeTeste pdf;
     alarme->apresentacao = &pdf;
     captura->config().layout.emailAlarme = QStringLiteral(" ti@empresa.com.br ");

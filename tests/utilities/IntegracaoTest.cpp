@@ -211,3 +211,42 @@ TEST_F(ArquivoIntegracaoTest, ArquivoQueNaoGravaFicaNoLogUmaVezENaoPerdeAChamada
     const QByteArray texto = log.readAll();
     EXPECT_EQ(texto.count("integra.txt"), 1) << texto.toStdString();
 }
+
+TEST(IntegracaoColetaTest, FeedGravaUmaLinhaPorChamadaDeSaidaGravada)
+{
+    QTemporaryDir pasta;
+    const teste::BaseTeste base(pasta.path());
+    ASSERT_TRUE(base.erro().isEmpty()) << base.erro().toStdString();
+    {
+        Banco b;
+        ASSERT_TRUE(b.abre(base.endereco(), true).ok());
+        ASSERT_TRUE(Esquema::cria(b).ok());
+        ASSERT_TRUE(b.executa(QStringLiteral("UPDATE config SET gera_integr = 1")).ok());
+        QFile ini(pasta.filePath(QStringLiteral("bilvora.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(base.endereco().toUtf8() + "\n");
+    }
+    QByteArray bilhetes = registroPadrao("03/11/26", "08:12", "2040", "001", "30311234", "00:02:10");
+    bilhetes += registroPadrao("03/11/26", "08:16", "2040", "003", "01133334444", "00:00:30", "E");
+    bilhetes += registroPadrao("03/11/26", "08:20", "3050", "002", "30311235", "01:00:05");
+    const QString fonte = pasta.filePath(QStringLiteral("coleta.bil"));
+    {
+        QFile f(fonte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bilhetes);
+    }
+    QProcess p;
+    p.start(QStringLiteral(QUELTA_CLI_PATH), {QStringLiteral("feed"), QStringLiteral("--home"), pasta.path(), fonte});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile f(pasta.filePath(QStringLiteral("integra.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 3) << "two outgoing calls, the incoming one left out";
+    EXPECT_TRUE(linhas.at(0).startsWith("2040      1 03 11 2026 08 12 ")) << linhas.at(0).toStdString();
+    EXPECT_TRUE(linhas.at(1).startsWith("3050      2 03 11 2026 08 20 ")) << linhas.at(1).toStdString();
+    EXPECT_EQ(linhas.at(1).mid(66, 10), QByteArray("01 00 05  "));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(linhas.at(i).size(), 147) << "146 characters and CR";
+    EXPECT_TRUE(linhas.at(2).isEmpty());
+}
