@@ -83,6 +83,11 @@ ConsultaPreparada ConsultaPreparada::prepara(Banco& banco, const QString& sql, B
             return ConsultaPreparada(q);
         return ConsultaPreparada(erro.ok() ? ErroBanco::generico(QStringLiteral("Banco de dados fechado.")) : erro);
     }
+    return prepara(db, sql);
+}
+
+ConsultaPreparada ConsultaPreparada::prepara(sqlite3* db, const QString& sql)
+{
     QHash<QString, sqlite3_stmt*>& guardadas = t_conexoes[db].guardadas;
     const auto it = guardadas.constFind(sql);
     if (it != guardadas.cend()) {
@@ -127,14 +132,17 @@ ErroBanco ConsultaPreparada::textoAtual(Banco& banco, const QString& sql, QStrin
         db = nullptr;
     qint64 sinais[3] = {-1, -1, -1};
     if (db) {
-        ConsultaPreparada q = prepara(banco, QStringLiteral("SELECT d.data_version, s.schema_version"
-                                                            " FROM pragma_data_version d, pragma_schema_version s"),
-                                      c);
-        if (q.executa() && q.proxima()) {
-            sinais[0] = q.valor(0).toLongLong();
-            sinais[1] = q.valor(1).toLongLong();
-            sinais[2] = sqlite3_total_changes64(db);
+        // Plain pragma statements: their table-valued forms compile a statement on every run.
+        static const QString sqlSinais[2] = {QStringLiteral("PRAGMA data_version"),
+                                             QStringLiteral("PRAGMA schema_version")};
+        for (int i = 0; i < 2; ++i) {
+            ConsultaPreparada q = prepara(db, sqlSinais[i]);
+            if (q.executa() && q.proxima())
+                sinais[i] = sqlite3_column_int64(q.m_sqlite, 0);
         }
+        sinais[2] = sqlite3_total_changes64(db);
+        if (sinais[1] < 0)
+            sinais[0] = -1;
         const auto& vigiadas = t_conexoes[db].vigiadas;
         const auto it = vigiadas.constFind(sql);
         if (sinais[0] >= 0 && it != vigiadas.cend() && std::equal(sinais, sinais + 3, it->sinais)) {
@@ -145,7 +153,7 @@ ErroBanco ConsultaPreparada::textoAtual(Banco& banco, const QString& sql, QStrin
     texto->clear();
     ErroBanco erro;
     {
-        ConsultaPreparada q = prepara(banco, sql, c);
+        ConsultaPreparada q = db ? prepara(db, sql) : prepara(banco, sql, c);
         if (q.executa() && q.proxima())
             *texto = q.valor(0).toString();
         erro = q.erro();

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class QSqlQuery;
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace quelta {
@@ -63,6 +64,7 @@ public:
     void termina();
 
 private:
+    static ConsultaPreparada prepara(sqlite3* db, const QString& sql);
     explicit ConsultaPreparada(ErroBanco erro) : m_erro(std::move(erro)) {}
     explicit ConsultaPreparada(sqlite3_stmt* s) : m_sqlite(s) {}
     explicit ConsultaPreparada(QSqlQuery* q) : m_qt(q) {}
