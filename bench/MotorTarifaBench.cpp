@@ -7,10 +7,14 @@
 #include "tariff/MotorTarifa.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -34,9 +38,10 @@ struct Cenario
     std::vector<Chamada> chamadas;
     QStringList chavesNacionais;
 
-    Cenario()
+    // In a temporary folder, or in the file `arquivo`.
+    explicit Cenario(const QString& arquivo = QString())
     {
-        banco.abre(pasta.filePath(QStringLiteral("Bilvora.mdb")), true);
+        banco.abre(arquivo.isEmpty() ? pasta.filePath(QStringLiteral("Bilvora.mdb")) : arquivo, true);
         Esquema::cria(banco);
         std::mt19937 rng(20241216);
         auto sorteia = [&rng](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(rng); };
@@ -231,11 +236,40 @@ void BM_PrimeiraChamadaAposMudanca(benchmark::State& state)
 }
 BENCHMARK(BM_PrimeiraChamadaAposMudanca)->Unit(benchmark::kMillisecond);
 
+// A program folder holding the tables, and `chamadas.txt` with `n` calls of
+// the mix, one per line as `quelta-cli price --home DIR -` reads them: the
+// whole process can then be timed from outside.
+int montaPasta(const QString& destino, qint64 n)
+{
+    if (!QDir().mkpath(destino))
+        return 1;
+    const QString arquivo = QDir(destino).filePath(QStringLiteral("Bilvora.mdb"));
+    QFile::remove(arquivo);
+    Cenario c(arquivo);
+    QFile ini(QDir(destino).filePath(QStringLiteral("bilvora.ini")));
+    QFile saida(QDir(destino).filePath(QStringLiteral("chamadas.txt")));
+    if (!ini.open(QIODevice::WriteOnly) || !saida.open(QIODevice::WriteOnly))
+        return 1;
+    ini.write(arquivo.toUtf8() + "\n");
+    for (qint64 i = 0; i < n; ++i) {
+        const Chamada& ch = c.chamadas[size_t(i) % c.chamadas.size()];
+        saida.write(QStringLiteral("%1 %2 %3%4 %5\n")
+                        .arg(ch.numero, ch.data.toString(QStringLiteral("dd/MM/yyyy")))
+                        .arg(ch.hora.hora(), 2, 10, QLatin1Char('0'))
+                        .arg(ch.hora.minuto(), 2, 10, QLatin1Char('0'))
+                        .arg(ch.duracao)
+                        .toLatin1());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--pasta") == 0)
+        return montaPasta(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoll(argv[3]) : 200000);
     benchmark::Initialize(&argc, argv);
     cenario();
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include "data/Ambiente.h"
 #include "data/Demo.h"
 #include "data/Esquema.h"
+#include "data/Registros.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using namespace quelta;
@@ -197,11 +200,100 @@ void BM_FeedVivoPostgres(benchmark::State& estado)
 BENCHMARK(BM_FeedLotePostgres)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FeedVivoPostgres)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A value as an SQL literal of the same storage class.
+QString literal(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+// A folder to time `quelta-cli feed --bulk` from outside against the plain
+// SQLite inserts of the very rows it stores:
+//   base.mdb       the demo database, copied over dados/Bilvora.mdb before each run
+//   bilvora.ini    points at dados/Bilvora.mdb
+//   coleta.txt     `n` records
+//   insercoes.sql  the rows a run stores, as INSERTs in one transaction, for the sqlite3 tool on a copy of base.mdb
+int montaPasta(const QString& destino, qint64 n)
+{
+    const QDir dir(destino);
+    if (!QDir().mkpath(dir.filePath(QStringLiteral("dados"))))
+        return 1;
+    const QString base = dir.filePath(QStringLiteral("base.mdb"));
+    const QString arquivo = dir.filePath(QStringLiteral("dados/Bilvora.mdb"));
+    for (const QString& f : {base, arquivo})
+        for (const char* fim : {"", "-wal", "-shm"})
+            QFile::remove(f + QLatin1String(fim));
+    {
+        Banco b;
+        if (b.abre(base, true) || Esquema::cria(b) || Demo::carrega(b))
+            return 1;
+        b.executa(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    if (!QFile::copy(base, arquivo))
+        return 1;
+    QFile ini(dir.filePath(QStringLiteral("bilvora.ini")));
+    QFile coleta(dir.filePath(QStringLiteral("coleta.txt")));
+    if (!ini.open(QIODevice::WriteOnly) || !coleta.open(QIODevice::WriteOnly))
+        return 1;
+    ini.write(arquivo.toUtf8() + "\n");
+    ini.close();
+    const Gerador gerador;
+    for (qint64 i = 0; i < n; ++i)
+        coleta.write(gerador.linha(i));
+    coleta.close();
+
+    // One run in this process gives the rows.
+    MensagensMudas mensagens;
+    Ambiente ambiente(destino, mensagens);
+    if (!ambiente.AbriConexao())
+        return 1;
+    {
+        QSettings settings(dir.filePath(QStringLiteral("u.ini")), QSettings::IniFormat);
+        captura::BarraStatusMemoria barra;
+        captura::SessaoCaptura sessao(ambiente, settings, barra);
+        sessao.recarregaLayout();
+        sessao.gravador().definePainel(nullptr);
+        sessao.fila().defineLote(5000);
+        for (qint64 i = 0; i < n; ++i)
+            sessao.recepcao().recebePabx(gerador.linha(i));
+        sessao.fila().conclui();
+    }
+    QFile sql(dir.filePath(QStringLiteral("insercoes.sql")));
+    if (!sql.open(QIODevice::WriteOnly))
+        return 1;
+    sql.write("BEGIN;\n");
+    for (const QString& tabela : {QStringLiteral("chamsai"), QStringLiteral("chament")}) {
+        Registros r;
+        if (ambiente.banco().consulta(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tabela), {}, &r))
+            return 1;
+        const QString inicio = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(tabela, r.campos().join(u','));
+        for (const QVariantList& l : r.linhas()) {
+            QStringList valores;
+            for (const QVariant& v : l)
+                valores << literal(v);
+            sql.write((inicio + valores.join(u',') + QStringLiteral(");\n")).toUtf8());
+        }
+    }
+    sql.write("COMMIT;\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--pasta") == 0)
+        return montaPasta(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoll(argv[3]) : 100000);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,10 @@
 #include "capture/Gravador.h"
 
 #include "data/Valores.h"
+#include "data/VersaoReferencia.h"
 
-#include <QSqlQuery>
+#include <optional>
+
 
 namespace quelta::captura {
 
@@ -31,51 +33,36 @@ Money aplicaAcrescimo(Money custo, Money percentual)
 GravadorChamadas::GravadorChamadas(Banco& banco, const ConfigAtiva& config, Precificador& precificador,
                                    FilaGravacao& fila, PainelLigacoes* painel, const Relogio& relogio)
     : m_banco(banco), m_config(config), m_precificador(precificador), m_fila(fila), m_painel(painel),
-      m_relogio(relogio)
+      m_relogio(relogio), m_cadastros(banco)
 {
 }
 
 GravadorChamadas::Cadastro GravadorChamadas::leCadastro(const QString& ramal)
 {
-    // One statement for the company's origin and the extension, read on the
-    // recorder's own connection, so an extension registered by a call of the
-    // current group of writes is seen before it is committed. The department's
-    // minimums are read apart, only for the calls they apply to: every result
-    // column costs the driver work on each call.
-    static const QString sql =
-        QStringLiteral("SELECT e.NUML, n.CAPITAL, n.REGIAO, (SELECT DDDLOCAL FROM config),"
-                       " r.RAMAL, r.SETOR, r.SIGILO"
-                       " FROM (SELECT 1 AS um) base"
-                       " LEFT JOIN empresa e ON 1 = 1"
-                       " LEFT JOIN tarnoml n ON n.NUML = e.NUML"
-                       " LEFT JOIN tarrams r ON r.RAMAL = ?");
+    // From the copies, read again only when their tables changed.
     Cadastro c;
     EntradasMotor& e = m_precificador.entradas();
     e.CapitalOrigem = QStringLiteral("N");
     e.RegiaoOrigem = QStringLiteral("2");
     e.DDDLocal = DddLocalPadrao;
-    QSqlQuery* q = m_banco.preparada(sql, nullptr, Banco::Conexao::Chamadas);
-    if (!q)
+    if (m_cadastros.atualiza())
         return c;
+    c.numlEmpresa = m_cadastros.numlEmpresa();
+    QString capital;
+    QString regiao;
+    if (m_cadastros.origem(&capital, &regiao)) {
+        e.CapitalOrigem = capital;
+        e.RegiaoOrigem = regiao;
+    }
+    if (!m_cadastros.dddLocal().isEmpty())
+        e.DDDLocal = m_cadastros.dddLocal();
     bool ok = false;
     const qlonglong numero = ramal.trimmed().toLongLong(&ok);
-    q->addBindValue(ok ? QVariant(numero) : QVariant());
-    if (q->exec() && q->next()) {
-        c.numlEmpresa = q->value(0).toInt();
-        if (!q->value(1).isNull() || !q->value(2).isNull()) {
-            e.CapitalOrigem = q->value(1).toString();
-            e.RegiaoOrigem = q->value(2).toString();
-        }
-        const QString ddd = q->value(3).toString().trimmed();
-        if (!ddd.isEmpty())
-            e.DDDLocal = ddd;
-        c.ramalAchado = !q->value(4).isNull();
-        c.setor = q->value(5).toInt();
-        const QVariant sigilo = q->value(6);
-        c.sigilo = sigilo.isNull() ? QStringLiteral("0") : sigilo.toString().trimmed();
+    if (const CopiaCadastros::Ramal* r = ok ? m_cadastros.ramal(numero) : nullptr) {
+        c.ramalAchado = true;
+        c.setor = r->setor;
+        c.sigilo = r->sigilo;
     }
-    // A statement left open would pin this connection to an old snapshot.
-    q->finish();
     return c;
 }
 
@@ -85,48 +72,13 @@ bool GravadorChamadas::aplicaMinimos(const Cadastro& c, TipoChamada tipo, int du
     *acrescimo = Money();
     if (!c.ramalAchado)
         return true;
-    int indice = -1;
-    switch (categoriaSetor(tipo)) {
-    case CategoriaSetor::Internacional:
-        indice = 0;
-        break;
-    case CategoriaSetor::Local:
-        indice = 1;
-        break;
-    case CategoriaSetor::Interurbano:
-        indice = 2;
-        break;
-    case CategoriaSetor::Celular:
-        indice = 3;
-        break;
-    case CategoriaSetor::Nenhuma:
+    const CopiaCadastros::Minimo* m = m_cadastros.minimo(c.setor, categoriaSetor(tipo));
+    if (!m || !m->habilitada)
         return true;
-    }
-    // Column names come from this table only, never from data.
-    static const QString consultas[4] = {
-        QStringLiteral("SELECT DDI, IDUR_MIN, IVAL_MIN, ITAXA FROM tarsetor WHERE SETOR = ?"),
-        QStringLiteral("SELECT LOCAL, LDUR_MIN, LVAL_MIN, LTAXA FROM tarsetor WHERE SETOR = ?"),
-        QStringLiteral("SELECT DDD, DDUR_MIN, DVAL_MIN, DTAXA FROM tarsetor WHERE SETOR = ?"),
-        QStringLiteral("SELECT CELULAR, CDUR_MIN, CVAL_MIN, CTAXA FROM tarsetor WHERE SETOR = ?")};
-    QSqlQuery* q = m_banco.preparada(consultas[indice], nullptr, Banco::Conexao::Chamadas);
-    if (!q)
-        return true;
-    q->addBindValue(c.setor);
-    if (!q->exec() || !q->next()) {
-        q->finish();
-        return true;
-    }
-    const bool habilitada = q->value(0).toInt() == 1;
-    const qint64 duracaoMinima = q->value(1).toLongLong();
-    const Money valorMinimo = Money::fromVariant(q->value(2));
-    const Money percentual = Money::fromVariant(q->value(3));
-    q->finish();
-    if (!habilitada)
-        return true;
-    if (duracao < duracaoMinima || custo < valorMinimo)
+    if (duracao < m->duracao || custo < m->valor)
         return false;
     // A percentage beyond 100000 is a typing slip; capped so the product stays in range.
-    *acrescimo = percentual > Money() ? qMin(percentual, Money::fromInt(100000)) : Money();
+    *acrescimo = m->percentual > Money() ? qMin(m->percentual, Money::fromInt(100000)) : Money();
     return true;
 }
 
@@ -139,6 +91,8 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     }
     ++m_recebidas;
     const bool entrada = c.entrada();
+    // One look at the change marks for the whole call; over before the call is written.
+    std::optional<VersaoReferencia::LeituraUnica> umaLeitura(std::in_place, m_banco);
 
     // Engine inputs.
     const Cadastro cad = leCadastro(c.ramal);
@@ -225,6 +179,7 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
         p.valores << r.operadora;
     if (!cad.ramalAchado)
         p.ramalNovo = inteiroOuNulo(c.ramal);
+    umaLeitura.reset();
     p.aoGravar = [this, r = std::move(r)] {
         if (m_painel && !r.linhaPainel.isNull())
             m_painel->acrescenta(r.lista, r.linhaPainel);

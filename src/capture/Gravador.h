@@ -3,6 +3,7 @@
 #include "capture/ChamadaEmCurso.h"
 #include "capture/ChamadaRegistrada.h"
 #include "capture/ConfigAtiva.h"
+#include "capture/CopiaCadastros.h"
 #include "capture/FilaGravacao.h"
 #include "capture/PainelLigacoes.h"
 #include "capture/Precificador.h"
@@ -42,7 +43,7 @@ public:
     std::function<void(const ChamadaRegistrada&)> aoGravar;
 
 private:
-    // What one call needs from the tables, read in one statement.
+    // What one call needs from the registry tables.
     struct Cadastro
     {
         int numlEmpresa = 0;
@@ -61,6 +62,7 @@ private:
     FilaGravacao& m_fila;
     PainelLigacoes* m_painel;
     const Relogio& m_relogio;
+    CopiaCadastros m_cadastros;
     QTime m_ultimoRegistro;
     qint64 m_recebidas = 0;
     qint64 m_descartadas = 0;

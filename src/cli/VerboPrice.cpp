@@ -7,7 +7,6 @@
 #include "tariff/ChamadaPreco.h"
 #include "tariff/MotorTarifa.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -45,7 +44,6 @@ ErroBanco precifica(MotorTarifa& motor, const ChamadaPreco& c, QTextStream& out)
         << ",\"numl\":" << e.NumlDestino << ",\"valor\":\"" << e.ValorChamada.toString(4) << "\""
         << ",\"prestadora\":" << e.PrestadoraChamada << ",\"degrau\":" << e.DegrauChamada
         << ",\"tipoDia\":" << e.TipoDia << ",\"nome\":" << TextoJson(nome) << "}\n";
-    out.flush();
     return {};
 }
 
@@ -82,22 +80,35 @@ int executa(const QStringList& argumentosOriginais)
         }
         return 0;
     }
+    // The standard input read in large blocks, not a character at a time.
+    std::ios::sync_with_stdio(false);
     std::string linhaBruta;
     int numeroLinha = 0;
-    while (std::getline(std::cin, linhaBruta)) {
+    for (;;) {
+        // Before waiting for more input the lines answered so far go out: a
+        // script that writes one call and waits gets its line at once, a file
+        // piped in is answered in large writes.
+        if (std::cin.rdbuf()->in_avail() <= 0)
+            out.flush();
+        if (!std::getline(std::cin, linhaBruta))
+            break;
         ++numeroLinha;
         const QString linha = QString::fromStdString(linhaBruta).trimmed();
         if (linha.isEmpty())
             continue;
         ChamadaPreco c;
-        const QString motivo = leChamadaPreco(linha.split(QRegularExpression(QStringLiteral("\\s+"))), &c);
-        if (!motivo.isEmpty())
+        const QString motivo = leChamadaPreco(linha.simplified().split(QLatin1Char(' ')), &c);
+        if (!motivo.isEmpty()) {
+            out.flush();
             return usoErrado(QStringLiteral("linha %1: %2").arg(numeroLinha).arg(motivo));
+        }
         if (ErroBanco e = precifica(motor, c, out)) {
+            out.flush();
             err << "quelta-cli price: linha " << numeroLinha << ": " << e.descricao << "\n";
             return 1;
         }
     }
+    out.flush();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "data/Banco.h"
 
 #include "data/ConjuntoEditavel.h"
+#include "data/ConsultaPreparada.h"
 #include "data/Esquema.h"
 
 #include <QAtomicInt>
@@ -220,6 +221,9 @@ ErroBanco Banco::abrePostgres(Conexao c) const
 
 void Banco::fecha()
 {
+    // Before the driver closes them: SQLite keeps a connection open while a statement of it lives.
+    for (Conexao c : {Conexao::Principal, Conexao::Chamadas})
+        ConsultaPreparada::esquece(db(c));
     for (auto& e : m_estado) {
         e.preparadas.clear();
         e.emTransacao = false;
@@ -433,10 +437,10 @@ ErroBanco Banco::insereLinhas(const QString& tabela, const QStringList& colunas,
     const int porGrupo = int(qMax<qsizetype>(1, qMin<qsizetype>(100, 2000 / colunas.size())));
     for (qsizetype i = 0; i < linhas.size();) {
         const int n = linhas.size() - i >= porGrupo ? porGrupo : 1;
-        ErroBanco erro;
-        QSqlQuery* q = preparada(sql(n), &erro, c);
-        if (!q)
-            return erro;
+        // On SQLite straight through the library: the driver's per-value work dominated bulk loads.
+        ConsultaPreparada q = ConsultaPreparada::prepara(*this, sql(n), c);
+        if (!q.valida())
+            return q.erro();
         for (int k = 0; k < n; ++k) {
             const QVariantList& linha = linhas.at(i + k);
             if (linha.size() != colunas.size())
@@ -445,13 +449,10 @@ ErroBanco Banco::insereLinhas(const QString& tabela, const QStringList& colunas,
                                                .arg(linha.size())
                                                .arg(colunas.size()));
             for (const QVariant& v : linha)
-                q->addBindValue(v);
+                q.liga(v);
         }
-        const bool ok = q->exec();
-        erro = ok ? ErroBanco{} : falhou(q->lastError());
-        q->finish();
-        if (!ok)
-            return erro;
+        if (!q.executa())
+            return q.erro();
         i += n;
     }
     return {};

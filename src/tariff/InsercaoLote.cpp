@@ -1,9 +1,7 @@
 #include "tariff/InsercaoLote.h"
 
 #include "data/Banco.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "data/ConsultaPreparada.h"
 
 #include <utility>
 
@@ -77,14 +75,13 @@ ErroBanco InsercaoEmLote::descarrega()
         return e;
     ErroBanco erro;
     if (linhas == m_porComando) {
-        QSqlQuery* q = m_banco.preparada(m_insereTemporaria, &erro);
-        if (!q)
-            return erro;
+        ConsultaPreparada q = ConsultaPreparada::prepara(m_banco, m_insereTemporaria);
+        if (!q.valida())
+            return q.erro();
         for (const QVariant& v : std::as_const(m_pendentes))
-            q->addBindValue(v);
-        if (!q->exec())
-            erro = ErroBanco::de(q->lastError());
-        q->finish();
+            q.liga(v);
+        if (!q.executa())
+            erro = q.erro();
     } else {
         erro = m_banco.executa(insercaoVarias(linhas), m_pendentes);
     }

@@ -36,28 +36,9 @@ Destino NomeacaoDestino::nomeia(int numl, TipoChamada tipo, const QString& numer
             nome = nome.mid(3);
         // Nothing left to look up ("0" of a call without number): a contact without a phone must not match.
         if (!nome.trimmed().isEmpty()) {
-            ErroBanco e;
-            QSqlQuery* q = m_banco.preparada(QStringLiteral("SELECT NOME FROM agenda WHERE FONE = ?"), &e);
-            if (!q) {
-                if (erro)
-                    *erro = e;
-                return {QString(), numl};
-            }
-            q->addBindValue(nome.trimmed());
-            const bool ok = q->exec();
-            QString achado;
-            const bool temLinha = ok && q->next();
-            if (temLinha)
-                achado = q->value(0).toString().trimmed();
-            const ErroBanco falha = ok ? ErroBanco{} : ErroBanco::de(q->lastError());
-            q->finish();
-            if (!ok) {
-                if (erro)
-                    *erro = falha;
-                return {QString(), numl};
-            }
-            if (temLinha)
-                return {achado, numl};
+            const auto achado = m_ref.contatos.constFind(nome.trimmed());
+            if (achado != m_ref.contatos.cend())
+                return {achado.value(), numl};
         }
     }
     if (sentido == QLatin1String("E")) {

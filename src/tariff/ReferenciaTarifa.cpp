@@ -29,6 +29,8 @@ enum Tabela
     TarFer,
     TarTaxas,
     Empresa,
+    Agenda,
+    // The registry tables after these have marks too; the engine keeps no copy of them.
     NumeroTabelas
 };
 
@@ -92,13 +94,7 @@ const PrefixoNacional* ReferenciaTarifa::chaveNacional(const QString& digitos) c
 ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
 {
     QString texto;
-    ErroBanco erro;
-    if (QSqlQuery* q = banco.preparada(VersaoReferencia::consulta(banco), &erro)) {
-        if (q->exec() && q->next())
-            texto = q->value(0).toString();
-        // Ends the statement so no read snapshot stays open on the connection.
-        q->finish();
-    }
+    VersaoReferencia::le(banco, &texto);
     // Another file behind the same connection name (a restored copy) is read afresh.
     if (banco.arquivo() != m_arquivo) {
         m_marcas.clear();
@@ -109,7 +105,7 @@ ErroBanco ReferenciaTarifa::atualiza(Banco& banco)
     if (!m_marcas.isEmpty() && !texto.isEmpty() && texto == m_textoMarcas)
         return {};
     const QStringList marcas = texto.isEmpty() ? QStringList() : texto.split(QLatin1Char(','));
-    const bool conhecidas = marcas.size() == NumeroTabelas + 1;
+    const bool conhecidas = marcas.size() == VersaoReferencia::tabelas().size() + 1;
     const bool tudo = !conhecidas || m_marcas.size() != marcas.size() || m_marcas.last() != marcas.last();
     // A table dropped and created again lost its triggers: put them back before trusting the marks.
     if (conhecidas && !m_marcas.isEmpty() && tudo)
@@ -301,6 +297,14 @@ ErroBanco ReferenciaTarifa::carrega(Banco& banco, int tabela)
             return e;
         numlEmpresa = r.vazio() ? 0 : inteiro(r.valor(0, 0));
         estadoEmpresa = r.vazio() ? QString() : texto(r.valor(0, 1));
+        return {};
+    case Agenda:
+        if (ErroBanco e = le("SELECT FONE, NOME FROM agenda"))
+            return e;
+        contatos.clear();
+        for (const QVariantList& l : r.linhas())
+            if (!l[0].isNull() && !contatos.contains(l[0].toString()))
+                contatos.insert(l[0].toString(), l[1].toString().trimmed());
         return {};
     default:
         return {};

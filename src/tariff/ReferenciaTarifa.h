@@ -148,6 +148,8 @@ public:
     QSet<int> feriados; // mes * 100 + dia
     int numlEmpresa = 0;
     QString estadoEmpresa;
+    // agenda: FONE -> NOME trimmed, first row
+    QHash<QString, QString> contatos;
 
 private:
     ErroBanco carrega(Banco& banco, int tabela);

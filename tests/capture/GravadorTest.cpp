@@ -1,8 +1,11 @@
 #include "capture/Gravador.h"
 #include "support/BancoTeste.h"
+#include "support/OutroPrograma.h"
 #include "tariff/MotorTeste.h"
 
 #include <QHash>
+
+#include <ostream>
 
 using namespace quelta;
 using namespace quelta::captura;
@@ -313,6 +316,74 @@ TEST_F(GravadorTest, TheOriginIsReadFromTheCompanyLocalityBeforeEachCall)
     EXPECT_EQ(motor.m_entradas.RegiaoOrigem, QStringLiteral("1"));
     EXPECT_EQ(motor.m_entradas.DDDLocal, QStringLiteral("19"));
 }
+
+// A registry change made by another program between two calls, and what the
+// second call shows of it.
+struct MudancaCadastro
+{
+    const char* nome;
+    const char* sql;
+    const char* ramal;
+    int linhas;           // chamsai rows after the second call
+    int setor;            // SETOR of the second row, -1 when none
+    const char* custo;    // CUSTO of the second row, null when none
+    bool sigilo;          // the second panel line masks the number
+    const char* dddLocal; // the origin the engine was given
+    const char* capital;
+};
+
+std::ostream& operator<<(std::ostream& os, const MudancaCadastro& m)
+{
+    return os << m.nome;
+}
+
+const MudancaCadastro MudancasCadastro[] = {
+    {"minimo", "UPDATE tarsetor SET LDUR_MIN = 100 WHERE SETOR = 10", "2001", 1, -1, nullptr, false, "11", "N"},
+    {"acrescimo", "UPDATE tarsetor SET LTAXA = 10 WHERE SETOR = 10", "2001", 2, 10, "0.38", false, "11", "N"},
+    {"ramal_movido", "UPDATE tarrams SET SETOR = 30 WHERE RAMAL = 2001", "2001", 2, 30, "0.35", false, "11", "N"},
+    {"ramal_novo", "INSERT INTO tarrams (RAMAL, NOME, SETOR, SIGILO) VALUES (2005, 'NOVO', 10, 0)", "2005", 2, 10,
+     "0.35", false, "11", "N"},
+    {"sigilo", "UPDATE tarrams SET SIGILO = 1 WHERE RAMAL = 2001", "2001", 2, 10, "0.35", true, "11", "N"},
+    {"ddd_local", "UPDATE config SET DDDLOCAL = '19'", "2001", 2, 10, "0.35", false, "19", "N"},
+    {"origem", "INSERT INTO tarnoml (NUML, NOME, UF, CAPITAL, REGIAO) VALUES (7000, 'CAMPINAS', 'SP', 'S', '1')",
+     "2001", 2, 10, "0.35", false, "11", "S"},
+};
+
+class MudancaDeCadastro : public GravadorTest, public ::testing::WithParamInterface<MudancaCadastro>
+{
+};
+
+// The recorder keeps the registry tables in memory; a change made by another
+// program reaches the very next call. The first call loads the copies, so a
+// copy that missed the change shows it.
+TEST_P(MudancaDeCadastro, ReachesTheNextCall)
+{
+    const MudancaCadastro& m = GetParam();
+    gravador.chamadaCompleta(chamada(QStringLiteral("2001"), QStringLiteral("33334444"), 60));
+    ASSERT_EQ(linhas("chamsai").contagem(), 1);
+    const int ramais = linhas("tarrams").contagem();
+    teste::comoOutroPrograma(arquivo, QString::fromLatin1(m.sql));
+    gravador.chamadaCompleta(chamada(QString::fromLatin1(m.ramal), QStringLiteral("33334444"), 60));
+    const Registros r = linhas("chamsai");
+    ASSERT_EQ(r.contagem(), m.linhas);
+    if (m.setor >= 0) {
+        EXPECT_EQ(r.valor(1, QStringLiteral("SETOR")).toInt(), m.setor);
+    }
+    if (m.custo) {
+        EXPECT_EQ(Money::fromVariant(r.valor(1, QStringLiteral("CUSTO"))).toString(2), QString::fromLatin1(m.custo));
+    }
+    if (m.linhas == 2) {
+        ASSERT_EQ(painel.lista(ListaPainel::Locais).size(), 2);
+        EXPECT_EQ(painel.lista(ListaPainel::Locais).last().contains(QStringLiteral("Tel: ****4444")), m.sigilo);
+    }
+    EXPECT_EQ(motor.m_entradas.DDDLocal, QString::fromLatin1(m.dddLocal));
+    EXPECT_EQ(motor.m_entradas.CapitalOrigem, QString::fromLatin1(m.capital));
+    // A registered extension is never registered again by the recorder.
+    EXPECT_EQ(linhas("tarrams").contagem(), ramais + (QByteArray(m.nome) == "ramal_novo" ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MudancaDeCadastro, ::testing::ValuesIn(MudancasCadastro),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // The recorder on the real engine and the tariff fixture.
 class GravadorComMotorTest : public teste::MotorTeste

@@ -1,5 +1,6 @@
 #include "data/Dialeto.h"
 #include "data/TrataErro.h"
+#include "data/VersaoReferencia.h"
 #include "support/BancoTeste.h"
 #include "support/MensagensGravadas.h"
 
@@ -302,3 +303,48 @@ TEST_F(EsquemaTest, VersaoUmGanhaOsIndicesDosResumos)
     ASSERT_TRUE(banco.escalar(QStringLiteral("SELECT COUNT(*) FROM chamsai"), {}, &n).ok());
     EXPECT_EQ(n.toInt(), 1);
 }
+
+namespace {
+
+// A database made before the phone book and the registry tables had change
+// marks gets their columns and triggers when it is opened, and only then do
+// changes to them move the marks.
+TEST_F(EsquemaTest, AnOlderDatabaseGetsTheRegistryMarks)
+{
+    const QStringList novas = {QStringLiteral("agenda"), QStringLiteral("tarrams"), QStringLiteral("tarsetor"),
+                               QStringLiteral("config")};
+    for (const QString& t : novas) {
+        if (teste::BaseTeste::postgres()) {
+            sql(QStringLiteral("DROP TRIGGER %1_versao ON %1").arg(t));
+        } else {
+            for (const char* ev : {"i", "u", "d"})
+                sql(QStringLiteral("DROP TRIGGER %1_versao_%2").arg(t, QLatin1String(ev)));
+        }
+        sql(QStringLiteral("ALTER TABLE tarversao DROP COLUMN %1").arg(t));
+    }
+    bool presentes = true;
+    ASSERT_TRUE(VersaoReferencia::presentes(banco, &presentes).ok());
+    ASSERT_FALSE(presentes);
+    ASSERT_TRUE(Esquema::atualiza(banco).ok());
+    ASSERT_TRUE(VersaoReferencia::presentes(banco, &presentes).ok());
+    EXPECT_TRUE(presentes);
+
+    QString antes;
+    ASSERT_TRUE(VersaoReferencia::le(banco, &antes).ok());
+    ASSERT_EQ(antes.split(QLatin1Char(',')).size(), VersaoReferencia::tabelas().size() + 1) << antes.toStdString();
+    const char* const mudancas[] = {
+        "INSERT INTO agenda (NOME, FONE) VALUES ('A', '1')",
+        "INSERT INTO tarrams (RAMAL, NOME, SETOR, SIGILO) VALUES (7, 'R', 1, 0)",
+        "INSERT INTO tarsetor (SETOR, NOME) VALUES (1, 'S')",
+        "UPDATE config SET DDDLOCAL = '21'",
+    };
+    for (const char* m : mudancas) {
+        sql(QString::fromLatin1(m));
+        QString depois;
+        ASSERT_TRUE(VersaoReferencia::le(banco, &depois).ok());
+        EXPECT_NE(depois, antes) << m;
+        antes = depois;
+    }
+}
+
+} // namespace

@@ -4,7 +4,7 @@
 #include "data/Dialeto.h"
 #include "data/Esquema.h"
 
-#include <QProcess>
+#include "support/OutroPrograma.h"
 
 #include <ostream>
 #include <tuple>
@@ -156,20 +156,32 @@ TEST_F(ReferenciaTarifaTest, AnotherFileIsReadAfresh)
 
 namespace {
 
+// Another program's change is seen by the next call, its price and its name:
+// the per-call check of the marks must notice a commit it did not make.
 TEST_F(ReferenciaTarifaTest, ChangeByAnotherProgramIsSeen)
 {
     const QString numero = QStringLiteral("0211934567890");
-    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
-              QStringLiteral("0.3000"));
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {arquivo, QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.45 WHERE P_CODIGO = 21;")});
-    // The bootstrap installs sqlite3: without it this is a broken machine, not a case to skip.
-    ASSERT_TRUE(sqlite.waitForStarted()) << "sqlite3 is not installed";
-    ASSERT_TRUE(sqlite.waitForFinished());
-    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
-    EXPECT_EQ(tarifa(numero, Segunda, QStringLiteral("1000"), 60).ValorChamada.toString(),
-              QStringLiteral("0.4500"));
+    const struct
+    {
+        const char* sql;
+        const char* valor;
+        const char* nome;
+    } passos[] = {
+        {"UPDATE tarprest SET P_DEGR03 = 0.45 WHERE P_CODIGO = 21", "0.4500", "CAMPINAS"},
+        {"INSERT INTO agenda (NOME, FONE) VALUES (' CONTATO NOVO ', '1934567890')", "0.4500", "CONTATO NOVO"},
+        {"UPDATE agenda SET NOME = 'OUTRO NOME' WHERE FONE = '1934567890'", "0.4500", "OUTRO NOME"},
+        {"DELETE FROM agenda WHERE FONE = '1934567890'", "0.4500", "CAMPINAS"},
+    };
+    ResultadoTarifa r = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+    EXPECT_EQ(r.ValorChamada.toString(), QStringLiteral("0.3000"));
+    EXPECT_EQ(motor->NomeDestinoDaChamada(r, numero, QStringLiteral("S")).nome, QStringLiteral("CAMPINAS"));
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.sql);
+        teste::comoOutroPrograma(arquivo, QString::fromLatin1(p.sql));
+        r = tarifa(numero, Segunda, QStringLiteral("1000"), 60);
+        EXPECT_EQ(r.ValorChamada.toString(), QString::fromLatin1(p.valor));
+        EXPECT_EQ(motor->NomeDestinoDaChamada(r, numero, QStringLiteral("S")).nome, QString::fromLatin1(p.nome));
+    }
 }
 
 } // namespace

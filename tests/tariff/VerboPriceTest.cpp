@@ -1,6 +1,7 @@
 #include "data/Banco.h"
 #include "data/Esquema.h"
 #include "support/BaseTeste.h"
+#include "support/OutroPrograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,34 @@ TEST_F(VerboPrice, HourLimitsInEitherForm)
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_TRUE(linhas[0].contains(QStringLiteral("\"valor\":\"0.1000\""))) << linhas[0].toStdString();
     EXPECT_TRUE(linhas[1].contains(QStringLiteral("\"valor\":\"0.2000\""))) << linhas[1].toStdString();
+}
+
+// A script that writes one call and waits gets its line before it writes the
+// next (the output is not held back for a full buffer), and a change another
+// program makes meanwhile reaches the next call of the same run.
+TEST_F(VerboPrice, AnswersEachCallBeforeTheNextOneIsWritten)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUELTA_CLI_PATH), base() + QStringList{QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForStarted());
+    auto pergunta = [&p](const QByteArray& chamada) {
+        p.write(chamada + "\n");
+        QByteArray resposta;
+        while (!resposta.endsWith('\n') && p.waitForReadyRead(20000))
+            resposta += p.readAllStandardOutput();
+        return QString::fromUtf8(resposta);
+    };
+    const QString antes = pergunta("0211934567890 16/12/2024 1000 60");
+    EXPECT_TRUE(antes.contains(QStringLiteral("\"valor\":\"0.3000\""))) << antes.toStdString();
+    teste::comoOutroPrograma(baseTeste->endereco(), QStringLiteral("UPDATE tarprest SET P_DEGR03 = 0.45 WHERE P_CODIGO = 21"));
+    const QString depois = pergunta("0211934567890 16/12/2024 1000 60");
+    EXPECT_TRUE(depois.contains(QStringLiteral("\"valor\":\"0.4500\""))) << depois.toStdString();
+    // A bad line still ends the run with the usage error.
+    p.write("0211934567890 99/99/2024 1000 60\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
 }
 
 TEST_F(VerboPrice, MissingProgramFolderIsAnError)
