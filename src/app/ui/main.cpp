@@ -12,6 +12,9 @@
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
 #include "tools/ui/JanelasFerramentas.h"
+#include "utilities/ArquivosBackup.h"
+#include "utilities/ReparoCaptura.h"
+#include "utilities/ui/JanelasUtilitarios.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
         return 1;
     // Folders made before a report existed get it now; an edited one stays.
     quelta::relatorios::DefinicoesPadrao::instala(ambiente.pastaDados());
+    quelta::backup::instalaModelos(ambiente.pastaPrograma());
 
     quelta::DadosEmpresa empresa;
     if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
@@ -84,6 +88,8 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::ReparoCaptura reparoCaptura(captura.sessao());
+    quelta::registraJanelasUtilitarios(principal, &reparoCaptura);
     quelta::relatorios::RelatoriosDesktop relatorios(principal);
     quelta::RegistraGerArea(principal, [&] {
         quelta::DadosEmpresa dados;
