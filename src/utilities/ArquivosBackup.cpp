@@ -1,6 +1,7 @@
 #include "utilities/ArquivosBackup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quelta::backup {
@@ -92,11 +93,19 @@ ErroBanco instalaModelos(const QString& pasta)
         QList<CampoDbase> campos;
         for (const Campo& c : arquivo(t).campos)
             campos << c.dbase;
-        TabelaDbase tabela;
-        if (const ErroBanco e = TabelaDbase::cria(caminho, campos, &tabela))
-            return e;
-        // Templates are the same bytes on every installation.
-        tabela.defineDataAlteracao(2000, 1, 1);
+        // The dBase library names the file in lower case: it is renamed to the name the window looks for.
+        const QString criado = caminho.chopped(4) + QStringLiteral(".dbf");
+        {
+            TabelaDbase tabela;
+            if (const ErroBanco e = TabelaDbase::cria(criado, campos, &tabela))
+                return e;
+            // Templates are the same bytes on every installation.
+            tabela.defineDataAlteracao(2000, 1, 1);
+        }
+        if (!QFile::rename(criado, caminho)) {
+            QFile::remove(criado);
+            return ErroBanco::generico(QStringLiteral("Não foi possível criar %1").arg(caminho));
+        }
     }
     return {};
 }

@@ -116,9 +116,12 @@ ErroBanco gravaLinhas(Tipo tipo, const QString& caminho, const Registros& linhas
     return {};
 }
 
+// The copy a file is written to before it takes the file's place; the dBase
+// library only opens names ending in ".dbf".
 QString novo(const QString& caminho)
 {
-    return caminho + QStringLiteral(".novo");
+    const QFileInfo f(caminho);
+    return f.dir().filePath(f.completeBaseName() + QStringLiteral("_novo.") + f.suffix());
 }
 
 } // namespace
@@ -248,7 +251,7 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
         return r;
     }
 
-    QStringList copias;
+    QStringList copias, finais;
     auto limpa = [&copias] {
         for (const QString& c : copias)
             QFile::remove(c);
@@ -273,6 +276,7 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
         }
         QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
         copias << copia;
+        finais << (existente.isEmpty() ? destino : existente);
     }
 
     Banco& banco = m_ambiente.banco();
@@ -296,9 +300,9 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
         r.gravadas[size_t(t)] = linhas[size_t(t)].contagem();
     }
     // Every file is complete: each takes its old one's place in one step.
-    for (const QString& copia : copias) {
-        const QString final = copia.chopped(5);
-        if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(final).constData()) != 0) {
+    for (int i = 0; i < copias.size(); ++i) {
+        if (std::rename(QFile::encodeName(copias.at(i)).constData(), QFile::encodeName(finais.at(i)).constData()) !=
+            0) {
             m.mostra(QStringLiteral("Erro ao copiar os arquivos."), Mensagens::Icone::Erro, Erro);
             limpa();
             return r;

@@ -80,7 +80,7 @@ TEST_F(BackupTest, SecondBackupAppendsAndAFreshStartReplacesTheFile)
     EXPECT_TRUE(p.mensagens.perguntas.size() >= 2);
     EXPECT_EQ(p.mensagens.perguntas.at(1).texto, QStringLiteral("Confirma deleção dos dados dos arquivos selecionados."));
     EXPECT_EQ(linhasArquivo(QStringLiteral("BKSAIDA.DBF")), 2);
-    EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("BKSAIDA.DBF.novo"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("BKSAIDA_novo.DBF"))));
     // Nothing left the database.
     EXPECT_EQ(p.conta(QStringLiteral("SELECT COUNT(*) FROM chamsai")), 5);
 }
@@ -165,8 +165,9 @@ TEST_F(BackupTest, AFailedBackupLosesNothing)
                         .ok());
         ASSERT_TRUE(t.acrescenta({7}).ok());
     }
+    const QString existente = TabelaDbase::localiza(pasta, QStringLiteral("BKSAIDA.DBF"));
     const QByteArray antes = [&] {
-        QFile f(QDir(pasta).filePath(QStringLiteral("BKSAIDA.DBF")));
+        QFile f(existente);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
@@ -175,10 +176,10 @@ TEST_F(BackupTest, AFailedBackupLosesNothing)
     EXPECT_EQ(b.executa(pd, p.mensagens).fim, Resultado::Fim::Falhou);
     EXPECT_TRUE(p.mensagens.ultima().texto.startsWith(QStringLiteral("Erro ao gravar o arquivo ")))
         << p.mensagens.ultima().texto.toStdString();
-    QFile depois(QDir(pasta).filePath(QStringLiteral("BKSAIDA.DBF")));
+    QFile depois(existente);
     ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
     EXPECT_EQ(depois.readAll(), antes);
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("BKSAIDA.DBF")});
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QFileInfo(existente).fileName()});
     EXPECT_EQ(p.conta(QStringLiteral("SELECT COUNT(*) FROM chamsai")), 5);
 }
 

@@ -95,7 +95,7 @@ TEST_F(ImportaDadosTest, AFileOfTheWrongKindIsRefusedWithItsMessage)
     }
     EXPECT_EQ(ImportaDados::arquivos(origem),
               (QStringList{QStringLiteral("BKENTRAD.DBF"), QStringLiteral("BKRAMAL.DBF"), QStringLiteral("BKSAIDA.DBF"),
-                           QStringLiteral("BKSETOR.DBF"), QStringLiteral("OUTRO.DBF")}));
+                           QStringLiteral("BKSETOR.DBF"), QStringLiteral("OUTRO.dbf")}));
 }
 
 TEST_F(ImportaDadosTest, ExistingExtensionsAreSkippedAndCounted)

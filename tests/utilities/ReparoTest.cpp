@@ -65,6 +65,8 @@ TEST_F(ReparoTest, CompactsWithTheSourceClosedAndOpensItAgain)
 {
     // Space to reclaim.
     p.sql(QStringLiteral("DELETE FROM chamsai WHERE RAMAL >= 2100"));
+    const QString arquivo = p.ambiente->arquivoBanco();
+    const qint64 antes = QFileInfo(arquivo).size();
     Reparo::Fim fim = Reparo::Fim::Falhou;
     EXPECT_TRUE(reparo().executa(p.mensagens, &fim));
     EXPECT_EQ(fim, Reparo::Fim::Reorganizado);
@@ -73,6 +75,10 @@ TEST_F(ReparoTest, CompactsWithTheSourceClosedAndOpensItAgain)
     EXPECT_EQ(painel, (QStringList{QStringLiteral(" Compactando banco de dados..."),
                                    QStringLiteral(" Banco de dados reorganizado com sucesso."), QString(),
                                    QStringLiteral("Serial:1 Aberta 9600,n,8,1 (PABX)")}));
+    if (!teste::BaseTeste::postgres()) {
+        EXPECT_LT(QFileInfo(arquivo).size(), antes);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(arquivo).dir().filePath(QStringLiteral("new.mdb"))));
+    }
     // The connections serve again, on the same rows.
     ASSERT_TRUE(p.banco().aberto());
     EXPECT_EQ(p.conta(QStringLiteral("SELECT COUNT(*) FROM chamsai")), 100);
