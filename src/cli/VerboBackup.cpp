@@ -15,15 +15,17 @@
 namespace quelta::cli {
 namespace {
 
-const char* const Uso = "backup --home DIR --folder PASTA [--start DATA --end DATA] [--calls-out] [--calls-in] "
-                        "[--departments] [--extensions] [--delete-backed-up]";
+const char* const Uso =
+    "backup --home DIR --folder PASTA [--start DATA --end DATA] [--calls-out] [--calls-in] "
+    "[--departments] [--extensions] [--delete-backed-up]";
 
 int usoErrado(const QString& motivo)
 {
-    QTextStream(stderr) << "quelta-cli backup: " << motivo << "\n"
-                        << "uso: quelta-cli " << Uso << "\n"
-                        << "  DATA dd/mm/aaaa, dd/mm/aa ou aaaa-mm-dd; sem datas, todas as chamadas;\n"
-                        << "  sem --calls-out, --calls-in, --departments ou --extensions, os quatro arquivos.\n";
+    QTextStream(stderr)
+        << "quelta-cli backup: " << motivo << "\n"
+        << "uso: quelta-cli " << Uso << "\n"
+        << "  DATA dd/mm/aaaa, dd/mm/aa ou aaaa-mm-dd; sem datas, todas as chamadas;\n"
+        << "  sem --calls-out, --calls-in, --departments ou --extensions, os quatro arquivos.\n";
     return SaidaUso;
 }
 
@@ -47,8 +49,10 @@ int executa(const QStringList& argumentosOriginais)
     QStringList argumentos = argumentosOriginais;
     QStringList resto = argumentos;
     QString home, pasta, inicio, fim;
-    if (!tiraOpcao(resto, QStringLiteral("--home"), &home) || !tiraOpcao(resto, QStringLiteral("--folder"), &pasta) ||
-        !tiraOpcao(resto, QStringLiteral("--start"), &inicio) || !tiraOpcao(resto, QStringLiteral("--end"), &fim))
+    if (!tiraOpcao(resto, QStringLiteral("--home"), &home) ||
+        !tiraOpcao(resto, QStringLiteral("--folder"), &pasta) ||
+        !tiraOpcao(resto, QStringLiteral("--start"), &inicio) ||
+        !tiraOpcao(resto, QStringLiteral("--end"), &fim))
         return usoErrado(QStringLiteral("opção sem valor"));
     using backup::Tipo;
     backup::Pedido pedido;

@@ -21,8 +21,9 @@ int executa(const QStringList& argumentosOriginais)
     QString home;
     if (!tiraOpcao(resto, QStringLiteral("--home"), &home) || !resto.isEmpty()) {
         QTextStream(stderr) << "quelta-cli compact: "
-                            << (resto.isEmpty() ? QStringLiteral("--home exige uma pasta")
-                                                : QStringLiteral("argumento inesperado: %1").arg(resto.first()))
+                            << (resto.isEmpty()
+                                    ? QStringLiteral("--home exige uma pasta")
+                                    : QStringLiteral("argumento inesperado: %1").arg(resto.first()))
                             << "\nuso: quelta-cli " << Uso << "\n";
         return SaidaUso;
     }

@@ -14,8 +14,9 @@
 namespace quelta::cli {
 namespace {
 
-const char* const Uso = "import --home DIR [--calls-out ARQUIVO] [--calls-in ARQUIVO] [--departments ARQUIVO] "
-                        "[--extensions ARQUIVO] [--start DATA --end DATA] [--replace-calls]";
+const char* const Uso =
+    "import --home DIR [--calls-out ARQUIVO] [--calls-in ARQUIVO] [--departments ARQUIVO] "
+    "[--extensions ARQUIVO] [--start DATA --end DATA] [--replace-calls]";
 
 int usoErrado(const QString& motivo)
 {
@@ -36,7 +37,8 @@ int executa(const QStringList& argumentosOriginais)
     backup::PedidoImportacao pedido;
     const char* const opcoes[] = {"--calls-out", "--calls-in", "--departments", "--extensions"};
     bool ok = tiraOpcao(resto, QStringLiteral("--home"), &home) &&
-              tiraOpcao(resto, QStringLiteral("--start"), &inicio) && tiraOpcao(resto, QStringLiteral("--end"), &fim);
+              tiraOpcao(resto, QStringLiteral("--start"), &inicio) &&
+              tiraOpcao(resto, QStringLiteral("--end"), &fim);
     for (Tipo t : backup::Tipos)
         ok = ok && tiraOpcao(resto, QString::fromLatin1(opcoes[int(t)]), &pedido.arquivos[size_t(t)]);
     if (!ok)
@@ -75,8 +77,8 @@ int executa(const QStringList& argumentosOriginais)
         }
         a = info.absoluteFilePath();
         if (!backup::ImportaDados::tipoValido(info.absolutePath(), info.fileName(), t)) {
-            QTextStream(stderr) << "quelta-cli import: " << a << ": " << backup::ImportaDados::mensagemTipoErrado(t)
-                                << "\n";
+            QTextStream(stderr) << "quelta-cli import: " << a << ": "
+                                << backup::ImportaDados::mensagemTipoErrado(t) << "\n";
             return 1;
         }
     }

@@ -64,8 +64,8 @@ ErroBanco verificaCopia(const QString& copia, int tabelas)
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
         return ErroBanco::de(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
-        return ErroBanco::generico(QStringLiteral("A cópia compactada não passou na verificação: %1")
-                                       .arg(q.value(0).toString()));
+        return ErroBanco::generico(
+            QStringLiteral("A cópia compactada não passou na verificação: %1").arg(q.value(0).toString()));
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) || !q.next())
         return ErroBanco::de(q.lastError());
     if (q.value(0).toInt() != tabelas)

@@ -30,12 +30,17 @@ Campo classe(const char* nome, const char* coluna)
 
 QList<Campo> camposChamada()
 {
-    return {inteiro("RAMAL", "RAMAL"),     texto("TELEFONE", "TELEFONE", 40),
+    return {inteiro("RAMAL", "RAMAL"),
+            texto("TELEFONE", "TELEFONE", 40),
             {{QStringLiteral("DATA"), 'D', 8, 0}, QStringLiteral("DATA")},
-            texto("HORA", "HORA", 8),      inteiro("duracao", "DURACAO"),
-            decimal("custo", "CUSTO", 4),  inteiro("setor", "SETOR"),
-            inteiro("tronco", "TRONCO"),   texto("nome", "NOME", 80),
-            texto("atendida", "ATENDIDA", 1), inteiro("numl", "NUML"),
+            texto("HORA", "HORA", 8),
+            inteiro("duracao", "DURACAO"),
+            decimal("custo", "CUSTO", 4),
+            inteiro("setor", "SETOR"),
+            inteiro("tronco", "TRONCO"),
+            texto("nome", "NOME", 80),
+            texto("atendida", "ATENDIDA", 1),
+            inteiro("numl", "NUML"),
             texto("TIPO", "TIPO", 1)};
 }
 
@@ -43,8 +48,8 @@ QList<Campo> camposSetor()
 {
     QList<Campo> c{inteiro("Setor", "SETOR"), texto("nome", "NOME", 80)};
     const char* const letras[] = {"c", "l", "d", "r", "i"};
-    const char* const classes[][2] = {{"celular", "CELULAR"}, {"local", "LOCAL"}, {"ddd", "DDD"},
-                                      {"Regional", "REGIONAL"}, {"ddi", "DDI"}};
+    const char* const classes[][2] = {
+        {"celular", "CELULAR"}, {"local", "LOCAL"}, {"ddd", "DDD"}, {"Regional", "REGIONAL"}, {"ddi", "DDI"}};
     for (int i = 0; i < 5; ++i) {
         const QByteArray l(letras[i]);
         const QByteArray taxa = l + "taxa", val = l + "val_min", dur = l + "dur_min";

@@ -32,9 +32,9 @@ struct Campo
 struct Arquivo
 {
     Tipo tipo;
-    const char* nome;     // "BKSAIDA.DBF"
-    const char* tabela;   // "chamsai"
-    const char* pacote;   // kind name of the older product's files (VerificaPacote)
+    const char* nome;   // "BKSAIDA.DBF"
+    const char* tabela; // "chamsai"
+    const char* pacote; // kind name of the older product's files (VerificaPacote)
     QList<Campo> campos;
 };
 

@@ -213,7 +213,8 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
         apagaArquivo = apagaArquivo || (pedido.filtro(t).marcado && pedido.filtro(t).apagaArquivo);
     }
     if (!algum) {
-        m.mostra(QStringLiteral("Nenhum arquivo foi selecionado para Backup. Verifique !"), Mensagens::Icone::Aviso);
+        m.mostra(QStringLiteral("Nenhum arquivo foi selecionado para Backup. Verifique !"),
+                 Mensagens::Icone::Aviso);
         return r;
     }
     if (!m.pergunta(QStringLiteral("Confirma a geração do Backup ?")))
@@ -226,7 +227,8 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
     }
     const QString programa = QFileInfo(m_ambiente.pastaPrograma()).absoluteFilePath();
     if (QFileInfo(pasta).absoluteFilePath() == programa ||
-        (QFileInfo::exists(pasta) && QFileInfo(pasta).canonicalFilePath() == QFileInfo(programa).canonicalFilePath())) {
+        (QFileInfo::exists(pasta) &&
+         QFileInfo(pasta).canonicalFilePath() == QFileInfo(programa).canonicalFilePath())) {
         m.mostra(QStringLiteral("O backup deve ser feito em um diretório diferente da aplicação."),
                  Mensagens::Icone::Aviso);
         r.fim = Resultado::Fim::FocoPasta;
@@ -240,7 +242,8 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
         if (!m.pergunta(QStringLiteral("Diretório não existe. Deseja cria-lo ?")))
             return r;
         if (!QDir().mkpath(pasta)) {
-            m.mostra(QStringLiteral("Diretório inválido, ou problemas ao cria-lo."), Mensagens::Icone::Erro, Erro);
+            m.mostra(QStringLiteral("Diretório inválido, ou problemas ao cria-lo."), Mensagens::Icone::Erro,
+                     Erro);
             r.fim = Resultado::Fim::Falhou;
             return r;
         }
@@ -263,8 +266,9 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
             continue;
         const QString destino = dir.filePath(QString::fromLatin1(arquivo(t).nome));
         const QString existente = TabelaDbase::localiza(pasta, QString::fromLatin1(arquivo(t).nome));
-        const QString origem = !f.apagaArquivo && !existente.isEmpty() ? existente
-                                                                      : caminhoModelo(m_ambiente.pastaPrograma(), t);
+        const QString origem = !f.apagaArquivo && !existente.isEmpty()
+                                   ? existente
+                                   : caminhoModelo(m_ambiente.pastaPrograma(), t);
         const QString copia = novo(existente.isEmpty() ? destino : existente);
         QFile::remove(copia);
         QFile fonte(origem);
@@ -301,8 +305,8 @@ Resultado Backup::executa(const Pedido& pedido, Mensagens& m)
     }
     // Every file is complete: each takes its old one's place in one step.
     for (int i = 0; i < copias.size(); ++i) {
-        if (std::rename(QFile::encodeName(copias.at(i)).constData(), QFile::encodeName(finais.at(i)).constData()) !=
-            0) {
+        if (std::rename(QFile::encodeName(copias.at(i)).constData(),
+                        QFile::encodeName(finais.at(i)).constData()) != 0) {
             m.mostra(QStringLiteral("Erro ao copiar os arquivos."), Mensagens::Icone::Erro, Erro);
             limpa();
             return r;

@@ -14,7 +14,7 @@
 namespace quelta {
 class Ambiente;
 class Banco;
-}
+} // namespace quelta
 
 namespace quelta::backup {
 
@@ -45,13 +45,13 @@ struct Resultado
     enum class Fim
     {
         Concluido,
-        Desistiu,   // the user answered no
-        FocoPasta,  // the folder box is wrong: the window puts the focus on it
+        Desistiu,  // the user answered no
+        FocoPasta, // the folder box is wrong: the window puts the focus on it
         Falhou
     };
     Fim fim = Fim::Desistiu;
-    std::array<int, 4> gravadas{};  // rows appended to each file
-    std::array<int, 4> apagadas{};  // calls deleted from the database (calls only)
+    std::array<int, 4> gravadas{}; // rows appended to each file
+    std::array<int, 4> apagadas{}; // calls deleted from the database (calls only)
 };
 
 // The "Backup Arquivos" window without its controls: the filter lists, the

@@ -40,14 +40,16 @@ std::optional<qlonglong> inteiro(const QVariant& v)
 {
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok || d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+    if (!ok || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
         return std::nullopt;
     return qlonglong(d);
 }
 
 bool nulo(const QVariant& v)
 {
-    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    return !v.isValid() || v.isNull() ||
+           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
 // One file value for its table column; nullopt when the column cannot take it.
@@ -146,8 +148,8 @@ ErroBanco ImportaDados::datas(const QString& pasta, const QString& arquivo, QLis
     return {};
 }
 
-ErroBanco ImportaDados::previa(const QString& pasta, const QString& arquivo, Tipo tipo, std::optional<QDate> inicio,
-                               std::optional<QDate> fim, Registros* saida)
+ErroBanco ImportaDados::previa(const QString& pasta, const QString& arquivo, Tipo tipo,
+                               std::optional<QDate> inicio, std::optional<QDate> fim, Registros* saida)
 {
     *saida = Registros();
     TabelaDbase t;
@@ -157,8 +159,9 @@ ErroBanco ImportaDados::previa(const QString& pasta, const QString& arquivo, Tip
     for (int l = 0; l < t.linhas(); ++l)
         if (!ehChamada(tipo) || chamadaEntra(t, l, inicio, fim))
             linhas << l;
-    const QString chave = ehChamada(tipo) ? QStringLiteral("DATA")
-                                          : (tipo == Tipo::Setores ? QStringLiteral("SETOR") : QStringLiteral("RAMAL"));
+    const QString chave = ehChamada(tipo)
+                              ? QStringLiteral("DATA")
+                              : (tipo == Tipo::Setores ? QStringLiteral("SETOR") : QStringLiteral("RAMAL"));
     const int c = t.indice(chave);
     std::stable_sort(linhas.begin(), linhas.end(), [&](int a, int b) {
         const QVariant va = t.valor(a, c), vb = t.valor(b, c);
@@ -263,7 +266,8 @@ ContagemImportacao ImportaDados::importaArquivo(const PedidoImportacao& pedido, 
     return c;
 }
 
-bool ImportaDados::importa(const PedidoImportacao& pedido, Mensagens& m, std::array<ContagemImportacao, 4>* saida)
+bool ImportaDados::importa(const PedidoImportacao& pedido, Mensagens& m,
+                           std::array<ContagemImportacao, 4>* saida)
 {
     *saida = {};
     bool algum = false;
@@ -278,7 +282,8 @@ bool ImportaDados::importa(const PedidoImportacao& pedido, Mensagens& m, std::ar
         if (!pedido.arquivos[size_t(t)].trimmed().isEmpty())
             (*saida)[size_t(t)] = importaArquivo(pedido, t);
     m.ocupado(false);
-    m.mostra(QStringLiteral("Termino normal de importação\n\n") + resumo(*saida), Mensagens::Icone::Informacao);
+    m.mostra(QStringLiteral("Termino normal de importação\n\n") + resumo(*saida),
+             Mensagens::Icone::Informacao);
     return true;
 }
 

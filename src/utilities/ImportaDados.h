@@ -30,12 +30,12 @@ struct PedidoImportacao
 
 struct ContagemImportacao
 {
-    bool importado = false;   // a file was given for this kind
+    bool importado = false; // a file was given for this kind
     QString arquivo;
     int importadas = 0;
-    int duplicadas = 0;       // key already stored (or twice in the file)
-    int invalidas = 0;        // a value the table cannot take
-    QString erro;             // the file could not be read or stored: nothing of it was imported
+    int duplicadas = 0; // key already stored (or twice in the file)
+    int invalidas = 0;  // a value the table cannot take
+    QString erro;       // the file could not be read or stored: nothing of it was imported
     int ignoradas() const { return duplicadas + invalidas; }
 };
 
@@ -62,7 +62,8 @@ public:
 
     // "Importar": the checks and the final message, with how many rows each
     // file gave and skipped. Returns the counts per Tipo; false when nothing was chosen.
-    bool importa(const PedidoImportacao& pedido, Mensagens& mensagens, std::array<ContagemImportacao, 4>* saida);
+    bool importa(const PedidoImportacao& pedido, Mensagens& mensagens,
+                 std::array<ContagemImportacao, 4>* saida);
     ContagemImportacao importaArquivo(const PedidoImportacao& pedido, Tipo tipo);
 
     // The final message's lines for the counts.

@@ -15,7 +15,8 @@ Reparo::Reparo(Ambiente& ambiente, CapturaPausavel* captura, std::function<void(
 
 QString Reparo::mensagemEmUso()
 {
-    return QStringLiteral("Compactação não executada!!!\rO banco de dados está sendo utilizado por outros usuários.");
+    return QStringLiteral(
+        "Compactação não executada!!!\rO banco de dados está sendo utilizado por outros usuários.");
 }
 
 void Reparo::painel(const QString& texto)
@@ -48,8 +49,8 @@ bool Reparo::executa(Mensagens& m, Fim* fim)
     } else {
         m_ambiente.banco().fecha();
         const QString arquivo = m_ambiente.arquivoBanco();
-        erro = reorganizaArquivo(arquivo,
-                                 QDir(Ambiente::pastaDe(arquivo)).filePath(QString::fromLatin1(ArquivoTemporario)));
+        erro = reorganizaArquivo(
+            arquivo, QDir(Ambiente::pastaDe(arquivo)).filePath(QString::fromLatin1(ArquivoTemporario)));
     }
     bool reaberto = m_ambiente.banco().aberto() || m_ambiente.AbriConexao();
     if (reaberto && m_captura)

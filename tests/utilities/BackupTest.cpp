@@ -1,5 +1,5 @@
-#include "data/Dbase.h"
 #include "utilities/Backup.h"
+#include "data/Dbase.h"
 #include "utilities/ImportaDados.h"
 #include "utilities/PastaUtilitarios.h"
 
@@ -78,7 +78,8 @@ TEST_F(BackupTest, SecondBackupAppendsAndAFreshStartReplacesTheFile)
     p.mensagens.limpa();
     ASSERT_EQ(b.executa(saida, p.mensagens).fim, Resultado::Fim::Concluido);
     EXPECT_TRUE(p.mensagens.perguntas.size() >= 2);
-    EXPECT_EQ(p.mensagens.perguntas.at(1).texto, QStringLiteral("Confirma deleção dos dados dos arquivos selecionados."));
+    EXPECT_EQ(p.mensagens.perguntas.at(1).texto,
+              QStringLiteral("Confirma deleção dos dados dos arquivos selecionados."));
     EXPECT_EQ(linhasArquivo(QStringLiteral("BKSAIDA.DBF")), 2);
     EXPECT_FALSE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("BKSAIDA_novo.DBF"))));
     // Nothing left the database.
@@ -125,7 +126,8 @@ TEST_F(BackupTest, DeletingProductionRemovesExactlyTheBackedUpRange)
     EXPECT_EQ(r.gravadas[size_t(Tipo::Saida)], 2);
     EXPECT_EQ(r.apagadas[size_t(Tipo::Saida)], 2);
     EXPECT_EQ(p.linhas(QStringLiteral("SELECT RAMAL, HORA FROM chamsai ORDER BY HORA")),
-              QStringList({QStringLiteral("2040|0900"), QStringLiteral("<nulo>|1130"), QStringLiteral("2040|1200")}));
+              QStringList(
+                  {QStringLiteral("2040|0900"), QStringLiteral("<nulo>|1130"), QStringLiteral("2040|1200")}));
     // Incoming calls were backed up but not asked to leave.
     EXPECT_EQ(p.conta(QStringLiteral("SELECT COUNT(*) FROM chament")), 1);
 
@@ -196,13 +198,25 @@ TEST_F(BackupTest, ChecksBeforeWriting)
         QString mensagem;
         Resultado::Fim fim;
     } casos[] = {
-        {"nada marcado", {}, pasta, {}, QStringLiteral("Nenhum arquivo foi selecionado para Backup. Verifique !"),
+        {"nada marcado",
+         {},
+         pasta,
+         {},
+         QStringLiteral("Nenhum arquivo foi selecionado para Backup. Verifique !"),
          Resultado::Fim::Desistiu},
         {"pergunta negada", {Tipo::Saida}, pasta, {false}, QString(), Resultado::Fim::Desistiu},
-        {"pasta vazia", {Tipo::Saida}, QString(), {true}, QStringLiteral("Favor informar o diretório para Backup"),
+        {"pasta vazia",
+         {Tipo::Saida},
+         QString(),
+         {true},
+         QStringLiteral("Favor informar o diretório para Backup"),
          Resultado::Fim::FocoPasta},
-        {"pasta do programa", {Tipo::Saida}, programa + QLatin1Char('/'), {true},
-         QStringLiteral("O backup deve ser feito em um diretório diferente da aplicação."), Resultado::Fim::FocoPasta},
+        {"pasta do programa",
+         {Tipo::Saida},
+         programa + QLatin1Char('/'),
+         {true},
+         QStringLiteral("O backup deve ser feito em um diretório diferente da aplicação."),
+         Resultado::Fim::FocoPasta},
         {"não cria a pasta", {Tipo::Saida}, pasta, {true, false}, QString(), Resultado::Fim::Desistiu},
     };
     for (const auto& c : casos) {
@@ -263,14 +277,16 @@ TEST_F(BackupTest, RoundTripIntoAFreshFolderGivesTheSameRows)
     for (Tipo t : Tipos)
         EXPECT_TRUE(c[size_t(t)].erro.isEmpty()) << c[size_t(t)].erro.toStdString();
 
-    const QString chamadas = QStringLiteral("SELECT RAMAL, TELEFONE, DATA, HORA, DURACAO, CUSTO, SETOR, TRONCO, NOME, "
-                                            "ATENDIDA, NUML, TIPO FROM %1 WHERE RAMAL IS NOT NULL "
-                                            "ORDER BY DATA, HORA");
+    const QString chamadas =
+        QStringLiteral("SELECT RAMAL, TELEFONE, DATA, HORA, DURACAO, CUSTO, SETOR, TRONCO, NOME, "
+                       "ATENDIDA, NUML, TIPO FROM %1 WHERE RAMAL IS NOT NULL "
+                       "ORDER BY DATA, HORA");
     const QString consultas[] = {
         chamadas.arg(QStringLiteral("chamsai")), chamadas.arg(QStringLiteral("chament")),
-        QStringLiteral("SELECT SETOR, NOME, CTAXA, CVAL_MIN, CDUR_MIN, CELULAR, LTAXA, LVAL_MIN, LDUR_MIN, LOCAL, "
-                       "DTAXA, DVAL_MIN, DDUR_MIN, DDD, RTAXA, RVAL_MIN, RDUR_MIN, REGIONAL, ITAXA, IVAL_MIN, "
-                       "IDUR_MIN, DDI FROM tarsetor ORDER BY SETOR"),
+        QStringLiteral(
+            "SELECT SETOR, NOME, CTAXA, CVAL_MIN, CDUR_MIN, CELULAR, LTAXA, LVAL_MIN, LDUR_MIN, LOCAL, "
+            "DTAXA, DVAL_MIN, DDUR_MIN, DDD, RTAXA, RVAL_MIN, RDUR_MIN, REGIONAL, ITAXA, IVAL_MIN, "
+            "IDUR_MIN, DDI FROM tarsetor ORDER BY SETOR"),
         QStringLiteral("SELECT RAMAL, NOME, SIGILO, RAM_TAXA, SETOR FROM tarrams ORDER BY RAMAL")};
     for (const QString& sql : consultas) {
         const QStringList origem = p.linhas(sql);

@@ -1,5 +1,5 @@
-#include "data/Dbase.h"
 #include "utilities/ImportaDados.h"
+#include "data/Dbase.h"
 #include "utilities/PastaUtilitarios.h"
 
 #include <QDir>
@@ -25,12 +25,12 @@ void criaArquivo(const QString& pasta, const QString& nome, const QList<CampoDba
 // The older product's call file: 20 columns, RAMAL first and CUSTO sixth.
 QList<CampoDbase> camposChamadaAntiga()
 {
-    QList<CampoDbase> c = {{QStringLiteral("RAMAL"), 'N', 5, 0},    {QStringLiteral("TELEFONE"), 'C', 15, 0},
-                           {QStringLiteral("DATA"), 'D', 8, 0},     {QStringLiteral("HORA"), 'C', 4, 0},
-                           {QStringLiteral("DURACAO"), 'N', 6, 0},  {QStringLiteral("CUSTO"), 'N', 12, 4},
-                           {QStringLiteral("SETOR"), 'N', 5, 0},    {QStringLiteral("TRONCO"), 'N', 3, 0},
-                           {QStringLiteral("NOME"), 'C', 30, 0},    {QStringLiteral("ATENDIDA"), 'C', 1, 0},
-                           {QStringLiteral("NUML"), 'N', 4, 0},     {QStringLiteral("TIPO"), 'C', 5, 0}};
+    QList<CampoDbase> c = {{QStringLiteral("RAMAL"), 'N', 5, 0},   {QStringLiteral("TELEFONE"), 'C', 15, 0},
+                           {QStringLiteral("DATA"), 'D', 8, 0},    {QStringLiteral("HORA"), 'C', 4, 0},
+                           {QStringLiteral("DURACAO"), 'N', 6, 0}, {QStringLiteral("CUSTO"), 'N', 12, 4},
+                           {QStringLiteral("SETOR"), 'N', 5, 0},   {QStringLiteral("TRONCO"), 'N', 3, 0},
+                           {QStringLiteral("NOME"), 'C', 30, 0},   {QStringLiteral("ATENDIDA"), 'C', 1, 0},
+                           {QStringLiteral("NUML"), 'N', 4, 0},    {QStringLiteral("TIPO"), 'C', 5, 0}};
     for (int i = c.size(); i < 20; ++i)
         c << CampoDbase{QStringLiteral("EXTRA%1").arg(i), 'C', 5, 0};
     return c;
@@ -40,9 +40,10 @@ QList<CampoDbase> camposChamadaAntiga()
 QList<CampoDbase> camposSetorAntigo()
 {
     QList<CampoDbase> c = {{QStringLiteral("SETOR"), 'N', 5, 0}, {QStringLiteral("NOME"), 'C', 30, 0}};
-    const char* const outros[] = {"CTAXA",   "CVAL_MIN", "CDUR_MIN", "CELULAR",  "LTAXA",    "LVAL_MIN", "LDUR_MIN",
-                                  "LOCAL",   "DTAXA",    "DVAL_MIN", "DDUR_MIN", "DDD",      "RTAXA",    "RVAL_MIN",
-                                  "RDUR_MIN", "REGIONAL", "IVAL_MIN", "IDUR_MIN", "DDI"};
+    const char* const outros[] = {"CTAXA",    "CVAL_MIN", "CDUR_MIN", "CELULAR",  "LTAXA",
+                                  "LVAL_MIN", "LDUR_MIN", "LOCAL",    "DTAXA",    "DVAL_MIN",
+                                  "DDUR_MIN", "DDD",      "RTAXA",    "RVAL_MIN", "RDUR_MIN",
+                                  "REGIONAL", "IVAL_MIN", "IDUR_MIN", "DDI"};
     for (const char* n : outros) {
         const QString nome = QString::fromLatin1(n);
         const bool flag = nome == QLatin1String("CELULAR") || nome == QLatin1String("LOCAL") ||
@@ -88,19 +89,22 @@ TEST_F(ImportaDadosTest, AFileOfTheWrongKindIsRefusedWithItsMessage)
         {"bksetor.dbf", Tipo::Setores, true, ""},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(ImportaDados::tipoValido(origem, QString::fromLatin1(c.arquivo), c.tipo), c.aceito) << c.arquivo;
+        EXPECT_EQ(ImportaDados::tipoValido(origem, QString::fromLatin1(c.arquivo), c.tipo), c.aceito)
+            << c.arquivo;
         if (!c.aceito) {
             EXPECT_EQ(ImportaDados::mensagemTipoErrado(c.tipo), QString::fromUtf8(c.mensagem)) << c.arquivo;
         }
     }
     EXPECT_EQ(ImportaDados::arquivos(origem),
-              (QStringList{QStringLiteral("BKENTRAD.DBF"), QStringLiteral("BKRAMAL.DBF"), QStringLiteral("BKSAIDA.DBF"),
-                           QStringLiteral("BKSETOR.DBF"), QStringLiteral("OUTRO.dbf")}));
+              (QStringList{QStringLiteral("BKENTRAD.DBF"), QStringLiteral("BKRAMAL.DBF"),
+                           QStringLiteral("BKSAIDA.DBF"), QStringLiteral("BKSETOR.DBF"),
+                           QStringLiteral("OUTRO.dbf")}));
 }
 
 TEST_F(ImportaDadosTest, ExistingExtensionsAreSkippedAndCounted)
 {
-    p.sql(QStringLiteral("INSERT INTO tarrams (RAMAL, NOME, SETOR, SIGILO, RAM_TAXA) VALUES (2040, 'ANA', 10, 0, 0)"));
+    p.sql(QStringLiteral(
+        "INSERT INTO tarrams (RAMAL, NOME, SETOR, SIGILO, RAM_TAXA) VALUES (2040, 'ANA', 10, 0, 0)"));
     criaArquivo(origem, QStringLiteral("RAMAIS.DBF"),
                 {{QStringLiteral("Ramal"), 'N', 11, 0},
                  {QStringLiteral("nome"), 'C', 80, 0},
@@ -138,16 +142,34 @@ TEST_F(ImportaDadosTest, OlderProductFilesWithTheirDateRangeAndFlags)
                   QStringLiteral("LOCAL"), QStringLiteral("S"), 4850, QStringLiteral("1")},
                  {2040, QStringLiteral("33334445"), d2, QStringLiteral("0901"), 31, 1.5, 10, 1,
                   QStringLiteral("LOCAL"), QStringLiteral("S"), 4850, QStringLiteral("1")},
-                 {0, QStringLiteral("33334446"), d2, QStringLiteral("0902"), 32, 1.5, 10, 1, QStringLiteral("X"),
-                  QStringLiteral("S"), 4850, QStringLiteral("1")},
-                 {2041, QStringLiteral("33334447"), d2, QStringLiteral("0903"), 33, 1.5, 10, 1, QStringLiteral("X"),
-                  QStringLiteral("S"), 4850, QStringLiteral("LONGO")},
+                 {0, QStringLiteral("33334446"), d2, QStringLiteral("0902"), 32, 1.5, 10, 1,
+                  QStringLiteral("X"), QStringLiteral("S"), 4850, QStringLiteral("1")},
+                 {2041, QStringLiteral("33334447"), d2, QStringLiteral("0903"), 33, 1.5, 10, 1,
+                  QStringLiteral("X"), QStringLiteral("S"), 4850, QStringLiteral("LONGO")},
                  {2040, QStringLiteral("33334448"), d3, QStringLiteral("0904"), 34, 1.5, 10, 1,
                   QStringLiteral("LOCAL"), QStringLiteral("S"), 4850, QStringLiteral("1")}});
     QVariantList setor = {77, QStringLiteral("VENDAS")};
     // CTAXA .. DDI (19 columns) then ITAXA: flags as letters, the older way.
-    const QVariantList resto = {1.5, 0.0, 0, QStringLiteral("S"), 0.0, 0.0, 0, QStringLiteral("N"), 0.0, 0.0, 0,
-                                QStringLiteral("T"), 0.0, 0.0, 0, QStringLiteral("F"), 0.0, 0, QStringLiteral("1"), 2.25};
+    const QVariantList resto = {1.5,
+                                0.0,
+                                0,
+                                QStringLiteral("S"),
+                                0.0,
+                                0.0,
+                                0,
+                                QStringLiteral("N"),
+                                0.0,
+                                0.0,
+                                0,
+                                QStringLiteral("T"),
+                                0.0,
+                                0.0,
+                                0,
+                                QStringLiteral("F"),
+                                0.0,
+                                0,
+                                QStringLiteral("1"),
+                                2.25};
     setor << resto;
     criaArquivo(origem, QStringLiteral("SETORES.DBF"), camposSetorAntigo(), {setor});
     ASSERT_TRUE(ImportaDados::tipoValido(origem, QStringLiteral("CHAMADAS.DBF"), Tipo::Saida));
@@ -174,8 +196,9 @@ TEST_F(ImportaDadosTest, OlderProductFilesWithTheirDateRangeAndFlags)
     // The table was emptied first, in the same transaction.
     EXPECT_EQ(p.linhas(QStringLiteral("SELECT RAMAL, HORA, DURACAO FROM chamsai ORDER BY HORA")),
               (QStringList{QStringLiteral("2040|0900|30"), QStringLiteral("2040|0901|31")}));
-    EXPECT_EQ(p.linhas(QStringLiteral("SELECT CELULAR, LOCAL, DDD, REGIONAL, DDI FROM tarsetor WHERE SETOR = 77")),
-              QStringList{QStringLiteral("1|0|1|0|1")});
+    EXPECT_EQ(
+        p.linhas(QStringLiteral("SELECT CELULAR, LOCAL, DDD, REGIONAL, DDI FROM tarsetor WHERE SETOR = 77")),
+        QStringList{QStringLiteral("1|0|1|0|1")});
 }
 
 TEST_F(ImportaDadosTest, NothingChosenAndAnUnreadableFile)
@@ -197,7 +220,8 @@ TEST_F(ImportaDadosTest, NothingChosenAndAnUnreadableFile)
     EXPECT_FALSE(c[size_t(Tipo::Ramais)].erro.isEmpty());
     EXPECT_TRUE(c[size_t(Tipo::Setores)].erro.isEmpty());
     EXPECT_TRUE(p.mensagens.ultima().texto.startsWith(QStringLiteral("Termino normal de importação")));
-    EXPECT_TRUE(p.mensagens.ultima().texto.contains(QStringLiteral("Arquivo Ramais (LIXO.DBF): não importado")));
+    EXPECT_TRUE(
+        p.mensagens.ultima().texto.contains(QStringLiteral("Arquivo Ramais (LIXO.DBF): não importado")));
 }
 
 } // namespace

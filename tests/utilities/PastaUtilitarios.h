@@ -51,8 +51,9 @@ public:
     void chamada(const char* tabela, const QVariant& ramal, const QDate& data, const QString& hora,
                  const QString& telefone = QStringLiteral("33334444"), double custo = 0.25)
     {
-        sql(QStringLiteral("INSERT INTO %1 (RAMAL, TELEFONE, DATA, HORA, DURACAO, CUSTO, SETOR, TRONCO, NOME, "
-                           "ATENDIDA, NUML, TIPO) VALUES (?, ?, ?, ?, 61, ?, 10, 3, 'São Paulo', 'S', 4850, '1')")
+        sql(QStringLiteral(
+                "INSERT INTO %1 (RAMAL, TELEFONE, DATA, HORA, DURACAO, CUSTO, SETOR, TRONCO, NOME, "
+                "ATENDIDA, NUML, TIPO) VALUES (?, ?, ?, ?, 61, ?, 10, 3, 'São Paulo', 'S', 4850, '1')")
                 .arg(QLatin1String(tabela)),
             {ramal, telefone, data.toString(Qt::ISODate), hora, custo});
     }

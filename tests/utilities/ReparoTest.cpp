@@ -1,5 +1,5 @@
-#include "utilities/PastaUtilitarios.h"
 #include "utilities/Reparo.h"
+#include "utilities/PastaUtilitarios.h"
 
 #include <QFileInfo>
 
@@ -36,7 +36,8 @@ public:
     void bancoReaberto() override { passos << QStringLiteral("banco"); }
     QString textoStatus() const override
     {
-        return m_aberta ? QStringLiteral("Serial:1 Aberta 9600,n,8,1 (PABX)") : QStringLiteral("Serial:1 Fechada ");
+        return m_aberta ? QStringLiteral("Serial:1 Aberta 9600,n,8,1 (PABX)")
+                        : QStringLiteral("Serial:1 Fechada ");
     }
 
     bool m_aberta = true;
@@ -54,7 +55,10 @@ protected:
             p.chamada("chamsai", 2000 + i, QDate(2026, 11, 1 + i % 28), QStringLiteral("0900"));
     }
 
-    Reparo reparo() { return Reparo(*p.ambiente, &captura, [this](const QString& t) { painel << t; }); }
+    Reparo reparo()
+    {
+        return Reparo(*p.ambiente, &captura, [this](const QString& t) { painel << t; });
+    }
 
     PastaUtilitarios p;
     CapturaFalsa captura;
@@ -70,7 +74,8 @@ TEST_F(ReparoTest, CompactsWithTheSourceClosedAndOpensItAgain)
     Reparo::Fim fim = Reparo::Fim::Falhou;
     EXPECT_TRUE(reparo().executa(p.mensagens, &fim));
     EXPECT_EQ(fim, Reparo::Fim::Reorganizado);
-    EXPECT_EQ(captura.passos, (QStringList{QStringLiteral("fecha"), QStringLiteral("banco"), QStringLiteral("abre")}));
+    EXPECT_EQ(captura.passos,
+              (QStringList{QStringLiteral("fecha"), QStringLiteral("banco"), QStringLiteral("abre")}));
     EXPECT_EQ(p.mensagens.ultima().texto, QStringLiteral(" Banco de dados reorganizado com sucesso."));
     EXPECT_EQ(painel, (QStringList{QStringLiteral(" Compactando banco de dados..."),
                                    QStringLiteral(" Banco de dados reorganizado com sucesso."), QString(),
@@ -124,7 +129,9 @@ TEST_F(ReparoTest, AnotherConnectionHoldingTheFileLeavesItUntouched)
     ASSERT_TRUE(outro.escalar(QStringLiteral("SELECT COUNT(*) FROM chamsai"), {}, &n).ok());
     const QFileInfo antes(p.ambiente->arquivoBanco());
     const auto inode = [](const QString& f) {
-        struct stat s {};
+        struct stat s
+        {
+        };
         ::stat(QFile::encodeName(f).constData(), &s);
         return s.st_ino;
     };
@@ -134,8 +141,10 @@ TEST_F(ReparoTest, AnotherConnectionHoldingTheFileLeavesItUntouched)
     Reparo::Fim fim = Reparo::Fim::Reorganizado;
     EXPECT_TRUE(reparo().executa(p.mensagens, &fim));
     EXPECT_EQ(fim, Reparo::Fim::EmUso);
-    EXPECT_EQ(p.mensagens.ultima().texto,
-              QStringLiteral("Compactação não executada!!!\rO banco de dados está sendo utilizado por outros usuários."));
+    EXPECT_EQ(
+        p.mensagens.ultima().texto,
+        QStringLiteral(
+            "Compactação não executada!!!\rO banco de dados está sendo utilizado por outros usuários."));
     EXPECT_EQ(p.mensagens.ultima().icone, Mensagens::Icone::Informacao);
     EXPECT_EQ(QFileInfo(p.ambiente->arquivoBanco()).size(), tamanho);
     EXPECT_EQ(inode(antes.filePath()), nascimento);

@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -94,7 +94,8 @@ frmBackup::frmBackup(Ambiente& ambiente, QWidget* pai)
     auto* fraFiltros = new QGroupBox(QStringLiteral("Filtros"), this);
     fraFiltros->setObjectName(QStringLiteral("fraFiltros"));
     m_paginas = new QStackedWidget(fraFiltros);
-    auto* paginaRaiz = new QLabel(QStringLiteral("Selecione o arquivo desejado, e informe um filtro caso necessário"));
+    auto* paginaRaiz =
+        new QLabel(QStringLiteral("Selecione o arquivo desejado, e informe um filtro caso necessário"));
     paginaRaiz->setWordWrap(true);
     paginaRaiz->setAlignment(Qt::AlignCenter);
     m_paginas->addWidget(paginaRaiz);
@@ -105,9 +106,9 @@ frmBackup::frmBackup(Ambiente& ambiente, QWidget* pai)
         const QString nomeInicio = chamada ? QStringLiteral("Data Inicial")
                                            : (t == Tipo::Setores ? QStringLiteral("Setor Inicial")
                                                                  : QStringLiteral("Ramal Inicial"));
-        const QString nomeFim = chamada ? QStringLiteral("Data Final")
-                                        : (t == Tipo::Setores ? QStringLiteral("Setor Final")
-                                                              : QStringLiteral("Ramal Final"));
+        const QString nomeFim =
+            chamada ? QStringLiteral("Data Final")
+                    : (t == Tipo::Setores ? QStringLiteral("Setor Final") : QStringLiteral("Ramal Final"));
         m_inicio[size_t(t)] = new QComboBox(pagina);
         m_fim[size_t(t)] = new QComboBox(pagina);
         for (QComboBox* c : {m_inicio[size_t(t)], m_fim[size_t(t)]}) {
@@ -123,9 +124,9 @@ frmBackup::frmBackup(Ambiente& ambiente, QWidget* pai)
         g->addWidget(lf, 0, 1);
         g->addWidget(m_fim[size_t(t)], 1, 1);
         const char* const nomesArquivo[] = {"chkSaida", "chkEntrada", "chkSetor", "chkRamal"};
-        m_apagaArquivo[size_t(t)] =
-            new QCheckBox(chamada ? QStringLiteral("Deletar dados backup") : QStringLiteral("Deletar dados anteriores"),
-                          pagina);
+        m_apagaArquivo[size_t(t)] = new QCheckBox(chamada ? QStringLiteral("Deletar dados backup")
+                                                          : QStringLiteral("Deletar dados anteriores"),
+                                                  pagina);
         m_apagaArquivo[size_t(t)]->setObjectName(QString::fromLatin1(nomesArquivo[int(t)]));
         g->addWidget(m_apagaArquivo[size_t(t)], 2, 0, 1, 2);
         if (chamada) {
@@ -289,10 +290,10 @@ void frmBackup::marcou(QTreeWidgetItem* item)
 
 void frmBackup::escolhePasta()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Selecione diretório para Backup"),
-        QDir(m_ambiente.pastaPrograma()).filePath(QStringLiteral("bk.dbf")), QStringLiteral("*.dbf"), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString arquivo =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Selecione diretório para Backup"),
+                                     QDir(m_ambiente.pastaPrograma()).filePath(QStringLiteral("bk.dbf")),
+                                     QStringLiteral("*.dbf"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!arquivo.isEmpty())
         m_diretorio->setText(QFileInfo(arquivo).absolutePath());
 }

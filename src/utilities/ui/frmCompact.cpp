@@ -10,8 +10,8 @@
 
 namespace quelta {
 
-frmCompact::frmCompact(Ambiente& ambiente, CapturaPausavel* captura, std::function<void(const QString&)> painel2,
-                       QWidget* pai)
+frmCompact::frmCompact(Ambiente& ambiente, CapturaPausavel* captura,
+                       std::function<void(const QString&)> painel2, QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ambiente(ambiente),
       m_reparo(ambiente, captura, std::move(painel2), [] { QApplication::processEvents(); })
 {
@@ -30,10 +30,11 @@ frmCompact::frmCompact(Ambiente& ambiente, CapturaPausavel* captura, std::functi
     connect(m_reparar, &QAction::triggered, this, [this] { reparar(); });
 
     auto* atencao = new QGroupBox(QStringLiteral("Atenção"), this);
-    auto* texto = new QLabel(QStringLiteral("Este processo deixará o Bilvora fora de operação pelo tempo em que a "
-                                            "rotina estiver sendo executada. Após o término da execução o sistema "
-                                            "voltará a sua execução normal."),
-                             atencao);
+    auto* texto =
+        new QLabel(QStringLiteral("Este processo deixará o Bilvora fora de operação pelo tempo em que a "
+                                  "rotina estiver sendo executada. Após o término da execução o sistema "
+                                  "voltará a sua execução normal."),
+                   atencao);
     texto->setWordWrap(true);
     texto->setMinimumWidth(420);
     auto* la = new QVBoxLayout(atencao);
@@ -46,7 +47,9 @@ frmCompact::frmCompact(Ambiente& ambiente, CapturaPausavel* captura, std::functi
 
 QAction* frmCompact::botao(const QString& chave) const
 {
-    return chave == m_voltar->objectName() ? m_voltar : chave == m_reparar->objectName() ? m_reparar : nullptr;
+    return chave == m_voltar->objectName()    ? m_voltar
+           : chave == m_reparar->objectName() ? m_reparar
+                                              : nullptr;
 }
 
 void frmCompact::reparar()

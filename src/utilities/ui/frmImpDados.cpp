@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -42,7 +42,8 @@ frmImpDados::frmImpDados(Ambiente& ambiente, QWidget* pai)
     barra->setMovable(false);
     m_voltar = barra->addAction(QIcon(QStringLiteral(":/icones/voltar")), QStringLiteral("  Voltar  "));
     m_voltar->setObjectName(QStringLiteral("back"));
-    m_importa = barra->addAction(QIcon(QStringLiteral(":/icones/document-save-as")), QStringLiteral("Importar"));
+    m_importa =
+        barra->addAction(QIcon(QStringLiteral(":/icones/document-save-as")), QStringLiteral("Importar"));
     m_importa->setObjectName(QStringLiteral("importa"));
     connect(m_voltar, &QAction::triggered, this, [this] { FechaForm(this); });
     connect(m_importa, &QAction::triggered, this, [this] { importa(); });
@@ -159,7 +160,8 @@ void frmImpDados::escolheArquivo(Tipo tipo)
     if (!item)
         return;
     if (!backup::ImportaDados::tipoValido(m_pasta, item->text(), tipo)) {
-        m_ambiente.mensagens().mostra(backup::ImportaDados::mensagemTipoErrado(tipo), Mensagens::Icone::Aviso);
+        m_ambiente.mensagens().mostra(backup::ImportaDados::mensagemTipoErrado(tipo),
+                                      Mensagens::Icone::Aviso);
         limpa(tipo);
         return;
     }
@@ -232,8 +234,8 @@ void frmImpDados::importa()
 void frmImpDados::escolhePasta()
 {
     const QString inicio = m_pasta.isEmpty() ? QDir::homePath() : m_pasta;
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione diretório origem dos arquivos"),
-                                                         inicio, QStringLiteral("*.dbf"));
+    const QString arquivo = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Selecione diretório origem dos arquivos"), inicio, QStringLiteral("*.dbf"));
     if (!arquivo.isEmpty())
         defineDiretorio(QFileInfo(arquivo).absolutePath());
 }

@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -128,10 +128,14 @@ TEST_F(JanelasUtilitariosTest, ImportWindowRefusesTheWrongKindAndImportsTheRight
     EXPECT_EQ(janela.grade(Tipo::Ramais)->rowCount(), 2);
     captura(&janela, "frmImpDados");
     janela.botao(QStringLiteral("importa"))->trigger();
-    EXPECT_EQ(mensagens.ultima().texto,
-              QStringLiteral("Termino normal de importação\n\nArquivo Ramais (BKRAMAL.DBF): 2 importado(s), 0 ignorado(s)"));
+    EXPECT_EQ(
+        mensagens.ultima().texto,
+        QStringLiteral(
+            "Termino normal de importação\n\nArquivo Ramais (BKRAMAL.DBF): 2 importado(s), 0 ignorado(s)"));
     QVariant n;
-    ASSERT_TRUE(ambiente->banco().escalar(QStringLiteral("SELECT COUNT(*) FROM tarrams WHERE RAMAL >= 7001"), {}, &n).ok());
+    ASSERT_TRUE(ambiente->banco()
+                    .escalar(QStringLiteral("SELECT COUNT(*) FROM tarrams WHERE RAMAL >= 7001"), {}, &n)
+                    .ok());
     EXPECT_EQ(n.toInt(), 2);
 }
 
