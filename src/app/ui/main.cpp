@@ -14,6 +14,7 @@
 #include "tools/ui/JanelasFerramentas.h"
 #include "utilities/ArquivosBackup.h"
 #include "utilities/ReparoCaptura.h"
+#include "utilities/ui/AlarmeDesktop.h"
 #include "utilities/ui/JanelasUtilitarios.h"
 
 #include <QApplication>
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::RegistraLayoutIntegr(principal);
+    quelta::AlarmeDesktop alarme(principal, captura.sessao());
     quelta::ReparoCaptura reparoCaptura(captura.sessao());
     quelta::registraJanelasUtilitarios(principal, &reparoCaptura);
     quelta::relatorios::RelatoriosDesktop relatorios(principal);
