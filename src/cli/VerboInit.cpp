@@ -2,6 +2,7 @@
 #include "cli/Verbos.h"
 #include "data/Ambiente.h"
 #include "data/Instalacao.h"
+#include "utilities/ArquivosBackup.h"
 
 #include <QTextStream>
 
@@ -38,6 +39,9 @@ int init(const QStringList& argumentos)
         mensagens.mostra(erro.descricao, Mensagens::Icone::Erro);
         return 1;
     }
+    // The backup window copies its empty files from here.
+    if (const ErroBanco e = backup::instalaModelos(pasta))
+        mensagens.mostra(e.descricao, Mensagens::Icone::Aviso);
     QTextStream out(stdout);
     out << "Pasta do programa criada: " << pasta << "\n"
         << "Banco de dados: " << banco << "\n"

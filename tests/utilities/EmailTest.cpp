@@ -1,5 +1,5 @@
-#include "support/ServidorSmtp.h"
 #include "utilities/Email.h"
+#include "support/ServidorSmtp.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -101,7 +101,8 @@ TEST(EnvioEmailTest, EntregaTextoEAnexoComAssuntoAcentuadoECopia)
     const QByteArray pdf(bruto, sizeof bruto - 1);
     m.anexos.append({QStringLiteral("rp_alarme.pdf"), QStringLiteral("application/pdf"), pdf});
     QString erro;
-    ASSERT_TRUE(EnvioEmail(c).envia(m, &erro, QDateTime(QDate(2026, 12, 1), QTime(10, 0)))) << erro.toStdString();
+    ASSERT_TRUE(EnvioEmail(c).envia(m, &erro, QDateTime(QDate(2026, 12, 1), QTime(10, 0))))
+        << erro.toStdString();
 
     const auto recebidas = servidor.recebidas();
     ASSERT_EQ(recebidas.size(), 1);
@@ -116,11 +117,13 @@ TEST(EnvioEmailTest, EntregaTextoEAnexoComAssuntoAcentuadoECopia)
     QString assunto;
     const QString dados = QString::fromLatin1(r.dados);
     const int linhaAssunto = int(dados.indexOf(QStringLiteral("Subject:")));
-    const QString cabecalho = dados.mid(linhaAssunto, dados.indexOf(QStringLiteral("\r\n"), linhaAssunto) - linhaAssunto);
+    const QString cabecalho =
+        dados.mid(linhaAssunto, dados.indexOf(QStringLiteral("\r\n"), linhaAssunto) - linhaAssunto);
     for (auto it = palavra.globalMatch(cabecalho); it.hasNext();)
         assunto += QString::fromUtf8(QByteArray::fromBase64(it.next().captured(1).toLatin1()));
     EXPECT_EQ(assunto, m.assunto);
-    EXPECT_EQ(parteBase64(r.dados, "filename=\"rp_alarme.pdf\""), pdf) << "the attachment arrives byte for byte";
+    EXPECT_EQ(parteBase64(r.dados, "filename=\"rp_alarme.pdf\""), pdf)
+        << "the attachment arrives byte for byte";
     EXPECT_TRUE(r.dados.contains("application/pdf"));
 }
 

@@ -12,7 +12,10 @@
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
 #include "tools/ui/JanelasFerramentas.h"
+#include "utilities/ArquivosBackup.h"
+#include "utilities/ReparoCaptura.h"
 #include "utilities/ui/AlarmeDesktop.h"
+#include "utilities/ui/JanelasUtilitarios.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
         return 1;
     // Folders made before a report existed get it now; an edited one stays.
     quelta::relatorios::DefinicoesPadrao::instala(ambiente.pastaDados());
+    quelta::backup::instalaModelos(ambiente.pastaPrograma());
 
     quelta::DadosEmpresa empresa;
     if (const quelta::ErroBanco e = quelta::LeEmpresa(ambiente.banco(), &empresa)) {
@@ -87,6 +91,8 @@ int main(int argc, char** argv)
     quelta::captura::CapturaDesktop captura(principal);
     quelta::RegistraLayoutIntegr(principal);
     quelta::AlarmeDesktop alarme(principal, captura.sessao());
+    quelta::ReparoCaptura reparoCaptura(captura.sessao());
+    quelta::registraJanelasUtilitarios(principal, &reparoCaptura);
     quelta::relatorios::RelatoriosDesktop relatorios(principal);
     quelta::RegistraGerArea(principal, [&] {
         quelta::DadosEmpresa dados;
