@@ -23,6 +23,8 @@ const QStringList& FilaGravacao::colunas(bool entrada)
 
 void FilaGravacao::acrescenta(ChamadaPendente chamada)
 {
+    if (aoAcrescentar)
+        aoAcrescentar(chamada);
     m_fila.append(std::move(chamada));
     // During an outage new calls wait for the tick instead of each blocking on the lock.
     if (m_emFalha)
@@ -138,6 +140,9 @@ bool FilaGravacao::descarrega()
         }
         if (erro.ok())
             erro = insere(m_fila);
+        // A spool that cannot say so never holds a call back from the database.
+        if (erro.ok() && antesDeConfirmar)
+            antesDeConfirmar(m_fila);
         if (erro.ok())
             erro = t.confirma();
         if (erro.numero == ErroConfirmacaoIncerta) {

@@ -22,6 +22,7 @@ struct ChamadaPendente
     // ATENDIDA ("S" or "N") of a caller-ID call; a PABX call leaves it unset.
     QVariant atendida;
     std::function<void()> aoGravar; // panel line, alarm time, integration line
+    quint64 numeroSpool = 0;        // its entry in the recorder's spool, 0 when none
 };
 
 // The recorder's writes. A call is stored and committed before the next record
@@ -65,6 +66,11 @@ public:
     int pendentes() const { return int(m_fila.size() + m_adiadas.size()); }
     qint64 gravadas() const { return m_gravadas; }
     const QString& ultimoErro() const { return m_ultimoErro; }
+
+    // The spool's hooks: a call as it enters the queue, and the calls of a
+    // group just before its commit.
+    std::function<void(ChamadaPendente&)> aoAcrescentar;
+    std::function<void(const QList<ChamadaPendente>&)> antesDeConfirmar;
 
 private:
     bool descarrega();
