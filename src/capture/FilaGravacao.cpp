@@ -29,9 +29,15 @@ void FilaGravacao::acrescenta(ChamadaPendente chamada)
     // During an outage new calls wait for the tick instead of each blocking on the lock.
     if (m_emFalha)
         return;
-    if (m_lote > 0 && m_fila.size() < m_lote)
+    if (m_lote > 0 ? m_fila.size() < m_lote : m_agrupando > 0)
         return;
     descarrega();
+}
+
+void FilaGravacao::encerraGrupo()
+{
+    if (m_agrupando > 0 && --m_agrupando == 0 && m_lote == 0 && !m_emFalha && !m_fila.isEmpty())
+        descarrega();
 }
 
 bool FilaGravacao::tenta()

@@ -59,6 +59,11 @@ public:
     // True while received calls wait for the database: newer ones wait behind them.
     bool adiando() const { return !m_adiadas.isEmpty() && !m_retomando; }
 
+    // Live calls handed in between these two (a burst read in one go) are
+    // committed together at the end: one commit instead of one per call.
+    void iniciaGrupo() { ++m_agrupando; }
+    void encerraGrupo();
+
     // 0 stores each call in its own transaction; above 0 groups that many.
     void defineLote(int lote) { m_lote = lote; }
     int lote() const { return m_lote; }
@@ -84,6 +89,7 @@ private:
     RelatorErros* m_relator;
     QList<ChamadaPendente> m_fila;
     int m_lote = 0;
+    int m_agrupando = 0;
     bool m_emFalha = false;
     qint64 m_gravadas = 0;
     QString m_ultimoErro;

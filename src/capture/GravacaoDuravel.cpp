@@ -86,6 +86,8 @@ QString GravacaoDuravel::liga()
         p.numeroSpool = m_spool.acrescenta(SpoolGravacao::Tipo::Identificador, codifica(p));
         if (p.numeroSpool == 0)
             return;
+        // One row per finished call: no burst worth waiting for.
+        m_spool.sincroniza();
         p.aoGravar = [this, n = p.numeroSpool, antes = std::move(p.aoGravar)] {
             m_spool.conclui(n);
             if (antes)
@@ -116,11 +118,26 @@ void GravacaoDuravel::chamadaCompleta(const ChamadaEmCurso& chamada)
     ChamadaEmCurso c = chamada;
     c.numeroSpool = m_spool.acrescenta(SpoolGravacao::Tipo::Pabx, codifica(c));
     // Older calls from the spool go first.
-    if (!m_retomar.isEmpty() && c.numeroSpool != 0) {
+    if (!m_retomar.isEmpty() && c.numeroSpool != 0)
         m_retomar.append({c.numeroSpool, SpoolGravacao::Tipo::Pabx, codifica(c), 0});
-        return;
-    }
-    m_gravador.chamadaCompleta(c);
+    else
+        m_gravador.chamadaCompleta(c);
+    // Stored: the commit's mark synced it first. Waiting: it goes to disk now.
+    if (m_grupo == 0 && m_spool.aberto(c.numeroSpool))
+        m_spool.sincroniza();
+}
+
+void GravacaoDuravel::iniciaGrupo()
+{
+    ++m_grupo;
+    m_fila.iniciaGrupo();
+}
+
+void GravacaoDuravel::encerraGrupo()
+{
+    m_fila.encerraGrupo();
+    if (m_grupo > 0 && --m_grupo == 0 && m_ligado && m_spool.abertos() > 0)
+        m_spool.sincroniza();
 }
 
 ErroBanco GravacaoDuravel::gravados(const QList<SpoolGravacao::Registro>& grupo, bool* todos)

@@ -40,6 +40,12 @@ public:
 
     void chamadaCompleta(const ChamadaEmCurso& chamada) override;
 
+    // A burst read in one go: its calls are committed together at the end and
+    // the spool is synced once, by the commit's mark (or after it, for calls
+    // the database did not take).
+    void iniciaGrupo();
+    void encerraGrupo();
+
     SpoolGravacao& spool() { return m_spool; }
     std::function<void(const QString&)> aviso;
 
@@ -59,6 +65,7 @@ private:
     SpoolGravacao m_spool;
     bool m_ligado = false;
     bool m_querido = false;
+    int m_grupo = 0;
     QList<SpoolGravacao::Registro> m_retomar;
 };
 

@@ -98,10 +98,13 @@ void SessaoCaptura::releFonte()
 void SessaoCaptura::recebe(const QByteArray& bloco)
 {
     const Equipamento equipamento = m_usaRede ? m_equipamento : m_porta.equipamento();
+    // The calls of one received block share one commit.
+    m_duravel.iniciaGrupo();
     if (equipamento == Equipamento::Pabx)
         m_recepcao.recebePabx(bloco);
     else
         m_recepcao.recebeIdentificador(bloco);
+    m_duravel.encerraGrupo();
 }
 
 void SessaoCaptura::verificaPacotes()

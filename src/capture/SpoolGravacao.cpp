@@ -193,13 +193,10 @@ bool SpoolGravacao::escreve(const QByteArray& corpo, bool sincroniza)
         }
         feito += n;
     }
-    if (sincroniza && ::fdatasync(m_fd) != 0) {
-        falhou(textoErrno(errno));
-        // Written but maybe not on disk: still counted, the line is whole.
-        m_tamanho += l.size();
-        return false;
-    }
     m_tamanho += l.size();
+    m_pendenteSincronia = true;
+    if (sincroniza && !this->sincroniza())
+        return false;
     if (!m_erro.isEmpty()) {
         m_erro.clear();
         if (aviso)
@@ -208,17 +205,24 @@ bool SpoolGravacao::escreve(const QByteArray& corpo, bool sincroniza)
     return true;
 }
 
+bool SpoolGravacao::sincroniza()
+{
+    if (m_fd < 0 || !m_pendenteSincronia)
+        return m_fd >= 0;
+    if (::fdatasync(m_fd) != 0) {
+        falhou(textoErrno(errno));
+        return false;
+    }
+    m_pendenteSincronia = false;
+    return true;
+}
+
 quint64 SpoolGravacao::acrescenta(Tipo tipo, const QByteArray& dados)
 {
     const quint64 n = m_proximo;
     QByteArray corpo = "R " + QByteArray::number(n) + ' ' + char(tipo) + ' ' + dados.toBase64();
-    const qint64 antes = m_tamanho;
-    if (!escreve(corpo, true)) {
-        // Not surely on disk: the call goes on as if there were no spool.
-        if (m_tamanho != antes && ::ftruncate(m_fd, antes) == 0)
-            m_tamanho = antes;
+    if (!escreve(corpo, false))
         return 0;
-    }
     ++m_proximo;
     m_abertos.insert(n, true);
     return n;
@@ -249,7 +253,7 @@ void SpoolGravacao::conclui(quint64 numero)
     if (m_abertos.isEmpty() && m_tamanho > limiteCompactacao && m_fd >= 0) {
         if (::ftruncate(m_fd, 0) == 0) {
             m_tamanho = 0;
-            ::fdatasync(m_fd);
+            m_pendenteSincronia = true;
         }
     }
 }

@@ -52,11 +52,16 @@ public:
     // What was still undone when the file was opened, in arrival order.
     QList<Registro> tomaPendentes();
 
-    // Appends and syncs a call; its number, or 0 when it could not be written
-    // (the call must then go on without the spool).
+    // Appends a call; its number, or 0 when it could not be written (the call
+    // must then go on without the spool). Safe from a killed process at once;
+    // on disk after sincroniza(), or with the commit mark that syncs it along.
     quint64 acrescenta(Tipo tipo, const QByteArray& dados);
-    // Before a commit that holds these calls; false when it could not be synced.
+    // Puts what was appended on disk; false when the disk refused.
+    bool sincroniza();
+    // Before a commit that holds these calls (synced, with every call before it).
     bool tentando(const QList<quint64>& numeros);
+    // Not yet done (appended or found at open).
+    bool aberto(quint64 numero) const { return m_abertos.contains(numero); }
     // Stored or dropped: not to be replayed. Once nothing is left undone the
     // file is emptied when it has grown past `limiteCompactacao`.
     void conclui(quint64 numero);
@@ -79,6 +84,7 @@ private:
     QString m_caminho;
     int m_fd = -1;
     qint64 m_tamanho = 0;
+    bool m_pendenteSincronia = false;
     quint64 m_proximo = 1;
     QHash<quint64, bool> m_abertos;
     QList<Registro> m_pendentes;

@@ -87,6 +87,34 @@ TEST_F(GravacaoDuravelTest, CallsLeftByAClosedSessionAreStoredOnceAtTheNextStart
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM chament")), 1);
 }
 
+// A block read in one go (a burst over the network) is one commit, announced
+// by one mark that syncs the spool along; nothing is stored before it.
+TEST_F(GravacaoDuravelTest, ABurstReadInOneGoIsOneCommit)
+{
+    liga();
+    QByteArray rajada;
+    for (const char* numero : {"30311234", "30311235", "30311236"})
+        rajada += registroPadrao("03/11/26", "08:12", "2040", "001", numero, "00:02:10");
+    int linhasAoGravar = -1;
+    captura->gravador().aoConcluir = [&, antes = captura->gravador().aoConcluir](const ChamadaEmCurso& c) {
+        if (linhasAoGravar < 0) {
+            QFile f(arquivoSpool());
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            linhasAoGravar = int(f.readAll().count('\n'));
+        }
+        antes(c);
+    };
+    captura->recebe(rajada);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM chamsai")), 3);
+    // Three calls and the commit's mark were on file before the first call was done.
+    EXPECT_EQ(linhasAoGravar, 4);
+    QFile f(arquivoSpool());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 8); // 3 calls, 1 mark, 3 done, and the last line end
+    EXPECT_TRUE(linhas.at(3).endsWith(" T 1,2,3")) << linhas.at(3).toStdString();
+}
+
 // A call the department's minimums drop is done as well: it is not replayed
 // at every start.
 TEST_F(GravacaoDuravelTest, ADroppedCallIsMarkedDone)

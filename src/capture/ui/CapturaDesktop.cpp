@@ -347,9 +347,9 @@ bool CapturaDesktop::encerra(int segundos)
         m_principal.ambiente().mensagens().mostra(
             QStringLiteral("%1 chamadas não puderam ser gravadas no banco de dados (%2).\n"
                            "Elas ficam no spool de gravação e serão gravadas quando o programa ou o coletor "
-                           "iniciar de novo.")
+                           "iniciar de novo (o arquivo de captura %3 também as tem).")
                 .arg(fila.pendentes())
-                .arg(fila.ultimoErro()),
+                .arg(fila.ultimoErro(), m_principal.arquivoColeta().caminho()),
             Mensagens::Icone::Aviso);
     else
         m_principal.ambiente().mensagens().mostra(
