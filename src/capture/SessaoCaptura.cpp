@@ -17,7 +17,8 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
       m_settings(settings),
       m_reproducao(ambiente.arquivoPrograma(QStringLiteral("DEMO.BIL")), m_montador, m_config, ambiente.relogio()),
       m_temporizador(barra, ambiente.pastaPrograma(), &m_fila, &m_reproducao, ambiente.relogio()),
-      m_pacotes(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ambiente.relogio())
+      m_pacotes(ambiente.banco(), ambiente.erros(), ambiente.pastaPrograma(), ambiente.relogio()),
+      m_integracao(ambiente.banco(), m_config, ambiente.pastaPrograma(), &ambiente.erros())
 {
     m_recepcao.log = [this](const QByteArray& bloco) { m_log->escreve(bloco); };
     m_log->aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
@@ -28,7 +29,10 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
     };
     connect(&m_temporizador, &Temporizador2::reproducaoMudou, this, [this] { atualizaStatusPorta(); });
     m_montador.aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
-    m_gravador.aoGravar = [this](const ChamadaRegistrada& r) { emit chamadaGravada(r); };
+    m_gravador.aoGravar = [this](const ChamadaRegistrada& r) {
+        m_integracao.aoGravar(r);
+        emit chamadaGravada(r);
+    };
     m_duravel.aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
     // Retries of a refused write wait briefly; the tick comes back a second later.
     m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);

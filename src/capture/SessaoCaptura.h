@@ -18,6 +18,7 @@
 #include "data/Ambiente.h"
 #include "tariff/MotorTarifa.h"
 #include "tariff/PacotesReferencia.h"
+#include "utilities/Integracao.h"
 
 #include <QObject>
 #include <QSettings>
@@ -155,6 +156,7 @@ private:
     ReproducaoColeta m_reproducao;
     Temporizador2 m_temporizador;
     PacotesReferencia m_pacotes;
+    ArquivoIntegracao m_integracao;
     bool m_falhaPorta = false;
     bool m_avisouPreferencias = false;
     QString m_erroPorta;

@@ -1,6 +1,7 @@
 #include "capture/SessaoCaptura.h"
 #include "cli/Sessao.h"
 #include "cli/Verbos.h"
+#include "utilities/Alarme.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -144,8 +145,21 @@ int collect(const QStringList& argumentos)
     std::signal(SIGINT, aoSinal);
     std::signal(SIGTERM, aoSinal);
 
+    // The same no-record alarm as the panel's, told in the log instead of a
+    // window; its e-mail goes without the PDF (nothing paints here).
+    AlarmeRegistro alarme(amb, captura.config(), captura.gravador());
+    alarme.mostra = [&alarme](bool abriu) {
+        if (abriu)
+            QTextStream(stderr) << "alarme: nenhum bilhete recebido há " << alarme.tempo() << "\n";
+    };
+    alarme.fechou = [] { QTextStream(stderr) << "alarme: bilhete recebido, alarme encerrado\n"; };
+    captura.temporizador().alarme = [&] { alarme.tique(captura.temporizador().pastaEmail()); };
+    QObject::connect(&captura, &captura::SessaoCaptura::chamadaGravada, [&alarme] { alarme.chamadaGravada(); });
+    captura.gravador().defineUltimoRegistro(amb.relogio().agora().time());
+
     captura.temporizador().inicia();
     QCoreApplication::exec();
+    captura.temporizador().alarme = nullptr;
 
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

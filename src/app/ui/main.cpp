@@ -12,6 +12,7 @@
 #include "tariff/ui/JanelasReferencia.h"
 #include "tariff/ui/frmGerArea.h"
 #include "tools/ui/JanelasFerramentas.h"
+#include "utilities/ui/AlarmeDesktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
     principal.showMaximized();
     // The call panel loads (and opens the port) before anyone logs in.
     quelta::captura::CapturaDesktop captura(principal);
+    quelta::RegistraLayoutIntegr(principal);
+    quelta::AlarmeDesktop alarme(principal, captura.sessao());
     quelta::relatorios::RelatoriosDesktop relatorios(principal);
     quelta::RegistraGerArea(principal, [&] {
         quelta::DadosEmpresa dados;
