@@ -2,6 +2,8 @@
 # A burst of N call records over loopback TCP into `quelta-cli collect --listen`:
 # exits 0 only when every record is stored. Time it from outside:
 #   farm-bench -n 3 -- bench/rajada_tcp.sh build/release/src/quelta-cli 10000
+# SEM_SPOOL=1 puts a folder where the spool file goes, so the collector runs
+# without it: the spool's cost is the difference (farm-bench --vs).
 set -euo pipefail
 cli="$(realpath "${1:?quelta-cli}")"
 n="${2:-10000}"
@@ -10,6 +12,7 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 export XDG_CONFIG_HOME="$dir/config"
 "$cli" init --home "$dir/home" --demo >/dev/null
 banco="$(head -1 "$dir/home/bilvora.ini" | tr -d '\r')"
+[ "${SEM_SPOOL:-0}" = 1 ] && mkdir "$dir/home/gravacao.spool"
 conta() { sqlite3 "$banco" 'SELECT COUNT(*) FROM chamsai' 2>/dev/null || echo 0; }
 antes="$(conta)"
 porta="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"

@@ -25,6 +25,7 @@ struct ChamadaEmCurso
     QString sentido = QStringLiteral("S"); // "S" outgoing, "E" incoming
     QString senha;                         // account code, empty when the layout has none
     QString linha;                         // the record line the call was cut from
+    quint64 numeroSpool = 0;               // its entry in the recorder's spool, 0 when none
 
     bool entrada() const { return sentido == QLatin1String("E"); }
 };

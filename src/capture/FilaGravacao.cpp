@@ -23,13 +23,21 @@ const QStringList& FilaGravacao::colunas(bool entrada)
 
 void FilaGravacao::acrescenta(ChamadaPendente chamada)
 {
+    if (aoAcrescentar)
+        aoAcrescentar(chamada);
     m_fila.append(std::move(chamada));
     // During an outage new calls wait for the tick instead of each blocking on the lock.
     if (m_emFalha)
         return;
-    if (m_lote > 0 && m_fila.size() < m_lote)
+    if (m_lote > 0 ? m_fila.size() < m_lote : m_agrupando > 0)
         return;
     descarrega();
+}
+
+void FilaGravacao::encerraGrupo()
+{
+    if (m_agrupando > 0 && --m_agrupando == 0 && m_lote == 0 && !m_emFalha && !m_fila.isEmpty())
+        descarrega();
 }
 
 bool FilaGravacao::tenta()
@@ -138,6 +146,9 @@ bool FilaGravacao::descarrega()
         }
         if (erro.ok())
             erro = insere(m_fila);
+        // A spool that cannot say so never holds a call back from the database.
+        if (erro.ok() && antesDeConfirmar)
+            antesDeConfirmar(m_fila);
         if (erro.ok())
             erro = t.confirma();
         if (erro.numero == ErroConfirmacaoIncerta) {

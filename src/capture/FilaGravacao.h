@@ -22,6 +22,7 @@ struct ChamadaPendente
     // ATENDIDA ("S" or "N") of a caller-ID call; a PABX call leaves it unset.
     QVariant atendida;
     std::function<void()> aoGravar; // panel line, alarm time, integration line
+    quint64 numeroSpool = 0;        // its entry in the recorder's spool, 0 when none
 };
 
 // The recorder's writes. A call is stored and committed before the next record
@@ -58,6 +59,11 @@ public:
     // True while received calls wait for the database: newer ones wait behind them.
     bool adiando() const { return !m_adiadas.isEmpty() && !m_retomando; }
 
+    // Live calls handed in between these two (a burst read in one go) are
+    // committed together at the end: one commit instead of one per call.
+    void iniciaGrupo() { ++m_agrupando; }
+    void encerraGrupo();
+
     // 0 stores each call in its own transaction; above 0 groups that many.
     void defineLote(int lote) { m_lote = lote; }
     int lote() const { return m_lote; }
@@ -65,6 +71,11 @@ public:
     int pendentes() const { return int(m_fila.size() + m_adiadas.size()); }
     qint64 gravadas() const { return m_gravadas; }
     const QString& ultimoErro() const { return m_ultimoErro; }
+
+    // The spool's hooks: a call as it enters the queue, and the calls of a
+    // group just before its commit.
+    std::function<void(ChamadaPendente&)> aoAcrescentar;
+    std::function<void(const QList<ChamadaPendente>&)> antesDeConfirmar;
 
 private:
     bool descarrega();
@@ -78,6 +89,7 @@ private:
     RelatorErros* m_relator;
     QList<ChamadaPendente> m_fila;
     int m_lote = 0;
+    int m_agrupando = 0;
     bool m_emFalha = false;
     qint64 m_gravadas = 0;
     QString m_ultimoErro;

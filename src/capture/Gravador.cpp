@@ -112,6 +112,8 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     Money acrescimo;
     if (!entrada && !aplicaMinimos(cad, res.TipoChamada, c.duracao, res.ValorChamada, &acrescimo)) {
         ++m_descartadas;
+        if (aoConcluir)
+            aoConcluir(c);
         return;
     }
     const Money custo = aplicaAcrescimo(res.ValorChamada, acrescimo);
@@ -180,7 +182,10 @@ void GravadorChamadas::chamadaCompleta(const ChamadaEmCurso& c)
     if (!cad.ramalAchado)
         p.ramalNovo = inteiroOuNulo(c.ramal);
     umaLeitura.reset();
+    p.numeroSpool = c.numeroSpool;
     p.aoGravar = [this, r = std::move(r)] {
+        if (aoConcluir)
+            aoConcluir(r.chamada);
         if (m_painel && !r.linhaPainel.isNull())
             m_painel->acrescenta(r.lista, r.linhaPainel);
         m_ultimoRegistro = m_relogio.agora().time();

@@ -41,6 +41,9 @@ public:
 
     // Called after each call is stored (integration line, collector's log).
     std::function<void(const ChamadaRegistrada&)> aoGravar;
+    // Every call handed in ends here once: stored, or dropped by the
+    // department's minimums (the spool then stops keeping it).
+    std::function<void(const ChamadaEmCurso&)> aoConcluir;
 
 private:
     // What one call needs from the registry tables.

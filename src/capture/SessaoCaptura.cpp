@@ -9,7 +9,8 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
     : QObject(pai), m_ambiente(ambiente), m_barra(barra), m_motor(ambiente.banco()), m_precificador(m_motor),
       m_fila(ambiente.banco(), &ambiente.erros()),
       m_gravador(ambiente.banco(), m_config, m_precificador, m_fila, &m_painel, ambiente.relogio()),
-      m_montador(m_config, &ambiente.banco(), m_gravador, ambiente.relogio()), m_recepcao(m_montador),
+      m_duravel(ambiente.banco(), m_gravador, m_fila, ambiente.arquivoPrograma(QStringLiteral("gravacao.spool"))),
+      m_montador(m_config, &ambiente.banco(), m_duravel, ambiente.relogio()), m_recepcao(m_montador),
       m_identificador(ambiente.banco(), m_config, m_motor, m_fila, m_recepcao.bufferIdentificador(), &m_painel,
                       ambiente.relogio()),
       m_logProprio(ambiente.pastaPrograma(), ambiente.relogio()), m_log(log ? log : &m_logProprio), m_armazem(settings), m_porta(m_armazem),
@@ -23,6 +24,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
     m_log->aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
     m_temporizador.repete = [this] {
         m_log->tenta();
+        m_duravel.retoma();
         atualizaStatusPorta();
     };
     connect(&m_temporizador, &Temporizador2::reproducaoMudou, this, [this] { atualizaStatusPorta(); });
@@ -31,6 +33,7 @@ SessaoCaptura::SessaoCaptura(Ambiente& ambiente, QSettings& settings, BarraStatu
         m_integracao.aoGravar(r);
         emit chamadaGravada(r);
     };
+    m_duravel.aviso = [this](const QString& texto) { m_ambiente.erros().GravaLog(texto); };
     // Retries of a refused write wait briefly; the tick comes back a second later.
     m_ambiente.banco().defineEspera(250, Banco::Conexao::Chamadas);
     m_temporizador.pacotes = [this] { verificaPacotes(); };
@@ -67,6 +70,13 @@ SessaoCaptura::~SessaoCaptura()
     m_fila.conclui();
 }
 
+QString SessaoCaptura::ligaSpool()
+{
+    const QString erro = m_duravel.liga();
+    atualizaStatusPorta();
+    return erro;
+}
+
 void SessaoCaptura::fechaFonte()
 {
     m_rede.fecha();
@@ -92,10 +102,13 @@ void SessaoCaptura::releFonte()
 void SessaoCaptura::recebe(const QByteArray& bloco)
 {
     const Equipamento equipamento = m_usaRede ? m_equipamento : m_porta.equipamento();
+    // The calls of one received block share one commit.
+    m_duravel.iniciaGrupo();
     if (equipamento == Equipamento::Pabx)
         m_recepcao.recebePabx(bloco);
     else
         m_recepcao.recebeIdentificador(bloco);
+    m_duravel.encerraGrupo();
 }
 
 void SessaoCaptura::verificaPacotes()
@@ -204,9 +217,11 @@ ErroBanco SessaoCaptura::trocaEquipamento(Equipamento equipamento)
 QString SessaoCaptura::textoPainel2() const
 {
     QString t = m_usaRede ? m_rede.textoStatus() : m_porta.textoStatus();
-    if (const int n = m_fila.pendentes(); n > 0)
+    if (const int n = m_fila.pendentes() + m_duravel.aRetomar(); n > 0)
         t += n == 1 ? QStringLiteral(" - 1 chamada aguardando gravação")
                     : QStringLiteral(" - %1 chamadas aguardando gravação").arg(n);
+    if (m_duravel.emFalha())
+        t += QStringLiteral(" - sem spool de gravação");
     if (m_reproducao.ativa())
         t += marcadorReproducao();
     return t;

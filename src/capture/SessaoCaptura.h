@@ -5,6 +5,7 @@
 #include "capture/ConfiguracaoSerial.h"
 #include "capture/FilaGravacao.h"
 #include "capture/FonteTcp.h"
+#include "capture/GravacaoDuravel.h"
 #include "capture/IdentificadorChamadas.h"
 #include "capture/Gravador.h"
 #include "capture/LogCaptura.h"
@@ -100,6 +101,11 @@ public:
     FilaGravacao& fila() { return m_fila; }
     PainelLigacoes& painel() { return m_painel; }
     GravadorChamadas& gravador() { return m_gravador; }
+    // The spool of assembled calls in the program folder: the collector and
+    // the call panel turn it on (a back-load reads a file that is its own copy).
+    // Stores what an earlier run left in it; empty, or why it is off.
+    QString ligaSpool();
+    GravacaoDuravel& duravel() { return m_duravel; }
     IdentificadorChamadas& identificador() { return m_identificador; }
     MontadorBilhete& montador() { return m_montador; }
     RecepcaoSerial& recepcao() { return m_recepcao; }
@@ -132,6 +138,7 @@ private:
     FilaGravacao m_fila;
     PainelLigacoes m_painel;
     GravadorChamadas m_gravador;
+    GravacaoDuravel m_duravel;
     MontadorBilhete m_montador;
     RecepcaoSerial m_recepcao;
     IdentificadorChamadas m_identificador;

@@ -118,6 +118,12 @@ int collect(const QStringList& argumentos)
              << captura.erroPorta() << "\n";
         return 1;
     }
+    // The spool's troubles go to the operator as well as to the program log.
+    captura.duravel().aviso = [&erro, &captura](const QString& texto) {
+        captura.ambiente().erros().GravaLog(texto);
+        erro << "aviso: " << texto << "\n" << Qt::flush;
+    };
+    captura.ligaSpool();
     // Package outcomes are in the program log too; here the operator sees them at once.
     captura.pacotes().aoConcluir = [](const ResultadoPacote& r) {
         QTextStream(stderr) << "pacote " << r.descricao() << "\n";
@@ -168,6 +174,9 @@ int collect(const QStringList& argumentos)
     if (!tudo) {
         erro << "erro: " << captura.fila().pendentes()
              << " chamadas não puderam ser gravadas: " << captura.fila().ultimoErro() << "\n";
+        if (captura.duravel().ligado())
+            erro << "as chamadas ficam no spool " << captura.duravel().spool().caminho()
+                 << " e serão gravadas no próximo início\n";
         return 1;
     }
     return 0;

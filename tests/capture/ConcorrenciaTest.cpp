@@ -1,6 +1,7 @@
 #include "capture/CapturaTeste.h"
 #include "data/Instalacao.h"
 #include "support/ParPty.h"
+#include "support/ProcessoCli.h"
 #include "support/TravaEscrita.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 using namespace quelta;
 using quelta::teste::ParPty;
+using quelta::teste::Processo;
 using quelta::teste::registroPadrao;
 
 namespace {
@@ -25,63 +27,6 @@ QString outraEstacao(const QString& pasta, const QString& endereco)
     ini.write(endereco.toUtf8() + "\n");
     return pasta;
 }
-
-// A quelta-cli process whose error output the test reads as it comes.
-class Processo
-{
-public:
-    Processo(const QStringList& argumentos, const QString& configuracao)
-    {
-        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-        // The collector's own settings store, away from the user's.
-        amb.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao);
-        m_p.setProcessEnvironment(amb);
-        m_p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-        m_p.waitForStarted();
-    }
-    ~Processo()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
-    }
-    // True once the error output has shown `texto` within `ms`.
-    bool mostra(const char* texto, int ms = 15000)
-    {
-        return ParPty::espera(
-            [&] {
-                m_erros += m_p.readAllStandardError();
-                return m_erros.contains(texto);
-            },
-            ms);
-    }
-    // SIGTERM, as a service manager stops the collector; its exit code.
-    int encerra()
-    {
-        m_p.terminate();
-        if (!m_p.waitForFinished(60000))
-            return -1;
-        m_erros += m_p.readAllStandardError();
-        return m_p.exitStatus() == QProcess::NormalExit ? m_p.exitCode() : -1;
-    }
-    int termina()
-    {
-        if (!m_p.waitForFinished(60000))
-            return -1;
-        m_erros += m_p.readAllStandardError();
-        m_saida += m_p.readAllStandardOutput();
-        return m_p.exitStatus() == QProcess::NormalExit ? m_p.exitCode() : -1;
-    }
-    bool rodando() const { return m_p.state() == QProcess::Running; }
-    const QByteArray& erros() const { return m_erros; }
-    const QByteArray& saida() const { return m_saida; }
-
-private:
-    QProcess m_p;
-    QByteArray m_erros;
-    QByteArray m_saida;
-};
 
 } // namespace
 

@@ -28,6 +28,9 @@ AbaRede::AbaRede(const PreferenciasRede& atual, QWidget* pai) : QWidget(pai)
     m_origem = new QLineEdit(this);
     m_origem->setObjectName(QStringLiteral("txtOrigem"));
     m_origem->setPlaceholderText(QStringLiteral("qualquer endereço"));
+    // Numbers keep the width of their longest value; the text boxes take the rest.
+    for (QSpinBox* numero : {m_porta, m_ocioso})
+        numero->setSizePolicy(QSizePolicy::Fixed, numero->sizePolicy().verticalPolicy());
     form->addRow(QStringLiteral("Bilhetes pela:"), m_fonte);
     form->addRow(QStringLiteral("Endereço:"), m_endereco);
     form->addRow(QStringLiteral("Porta TCP:"), m_porta);

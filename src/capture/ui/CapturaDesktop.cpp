@@ -126,6 +126,15 @@ bool CapturaDesktop::carrega()
 {
     if (!m_sessao->carrega())
         return false;
+    // Calls an earlier run left unstored go first; without the spool the
+    // panel still works, and the user is told.
+    if (QString erro = m_sessao->ligaSpool(); !erro.isEmpty())
+        m_principal.ambiente().mensagens().mostra(
+            QStringLiteral("O spool de gravação %1 não pode ser usado: %2.\n"
+                           "As chamadas seguem para o banco de dados, mas uma queda do programa antes da "
+                           "gravação pode perdê-las.")
+                .arg(m_sessao->duravel().spool().caminho(), erro),
+            Mensagens::Icone::Aviso);
     m_principal.defineErroPorta(m_sessao->falhaPorta());
     // The no-record alarm counts from the start of the run.
     m_sessao->gravador().defineUltimoRegistro(m_principal.ambiente().relogio().agora().time());
@@ -328,12 +337,21 @@ bool CapturaDesktop::encerra(int segundos)
         return true;
     m_principal.ambiente().erros().GravaLog(
         QStringLiteral("%1 chamadas não foram gravadas ao sair: %2").arg(fila.pendentes()).arg(fila.ultimoErro()));
-    m_principal.ambiente().mensagens().mostra(
-        QStringLiteral("%1 chamadas não puderam ser gravadas no banco de dados (%2).\n"
-                       "Elas estão no arquivo de captura %3 e podem ser gravadas depois com \"quelta-cli feed\".")
-            .arg(fila.pendentes())
-            .arg(fila.ultimoErro(), m_principal.arquivoColeta().caminho()),
-        Mensagens::Icone::Aviso);
+    if (m_sessao->duravel().ligado() && m_sessao->duravel().spool().erro().isEmpty())
+        m_principal.ambiente().mensagens().mostra(
+            QStringLiteral("%1 chamadas não puderam ser gravadas no banco de dados (%2).\n"
+                           "Elas ficam no spool de gravação e serão gravadas quando o programa ou o coletor "
+                           "iniciar de novo (o arquivo de captura %3 também as tem).")
+                .arg(fila.pendentes())
+                .arg(fila.ultimoErro(), m_principal.arquivoColeta().caminho()),
+            Mensagens::Icone::Aviso);
+    else
+        m_principal.ambiente().mensagens().mostra(
+            QStringLiteral("%1 chamadas não puderam ser gravadas no banco de dados (%2).\n"
+                           "Elas estão no arquivo de captura %3 e podem ser gravadas depois com \"quelta-cli feed\".")
+                .arg(fila.pendentes())
+                .arg(fila.ultimoErro(), m_principal.arquivoColeta().caminho()),
+            Mensagens::Icone::Aviso);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/JanelaTeste.h"
 #include "app/ui/mdiPrincipal.h"
 #include "capture/ui/QueltaIDCMAIN.h"
+#include "capture/SpoolGravacao.h"
 #include "data/Demo.h"
 #include "data/Valores.h"
 
@@ -137,6 +138,7 @@ TEST_F(CapturaDesktopTest, NoCallIsGivenUpSilently)
     EXPECT_TRUE(mensagens.ultima().texto.startsWith(QStringLiteral("1 chamadas não puderam ser gravadas")))
         << mensagens.ultima().texto.toStdString();
     EXPECT_TRUE(mensagens.ultima().texto.contains(QStringLiteral("arqpabx.log")));
+    EXPECT_TRUE(mensagens.ultima().texto.contains(QStringLiteral("ficam no spool de gravação")));
 
     // The panel goes away (a user who neither collects nor views): the call still gets stored.
     emit principal->descarregaPainel();
@@ -145,6 +147,49 @@ TEST_F(CapturaDesktopTest, NoCallIsGivenUpSilently)
         QTest::qWait(100);
     EXPECT_EQ(captura->sessao().fila().pendentes(), 0);
     EXPECT_TRUE(captura->encerra(1));
+}
+
+// A call the program could not store before it closed is stored when the
+// panel opens again, and shown there; a spool another program holds is told.
+TEST_F(CapturaDesktopTest, TheNextStartStoresWhatTheLastRunLeft)
+{
+    const QByteArray registro = "03/11/26   08:12  2040 001 30311234             00:02:10 S\r\n";
+    auto conta = [&] {
+        QVariant n;
+        EXPECT_TRUE(ambiente->banco().escalar(QStringLiteral("SELECT count(*) FROM chamsai WHERE TELEFONE = '30311234'"),
+                                              {}, &n).ok());
+        return n.toInt();
+    };
+    {
+        captura = std::make_unique<CapturaDesktop>(*principal, &settings);
+        ASSERT_TRUE(captura->carrega());
+        Banco outro;
+        ASSERT_TRUE(outro.abre(ambiente->arquivoBanco()).ok());
+        ASSERT_TRUE(outro.executa(QStringLiteral("BEGIN IMMEDIATE")).ok());
+        captura->sessao().recepcao().recebePabx(registro);
+        ASSERT_EQ(captura->sessao().fila().pendentes(), 1);
+        captura.reset();
+        ASSERT_TRUE(outro.executa(QStringLiteral("ROLLBACK")).ok());
+    }
+    ASSERT_EQ(conta(), 0);
+    mensagens.limpa();
+    captura = std::make_unique<CapturaDesktop>(*principal, &settings);
+    ASSERT_TRUE(captura->carrega());
+    EXPECT_EQ(conta(), 1);
+    EXPECT_EQ(linhasNoPainel(), 1);
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+
+    // A collector on the same folder holds the spool: the panel works without it, and says so.
+    captura.reset();
+    SpoolGravacao coletor(ambiente->arquivoPrograma(QStringLiteral("gravacao.spool")));
+    ASSERT_TRUE(coletor.abre().isEmpty());
+    captura = std::make_unique<CapturaDesktop>(*principal, &settings);
+    ASSERT_TRUE(captura->carrega());
+    ASSERT_EQ(mensagens.mostradas.size(), 1);
+    EXPECT_TRUE(mensagens.ultima().texto.contains(QStringLiteral("não pode ser usado: em uso por outro programa")))
+        << mensagens.ultima().texto.toStdString();
+    captura->sessao().recepcao().recebePabx(registro);
+    EXPECT_EQ(conta(), 2);
 }
 
 } // namespace
