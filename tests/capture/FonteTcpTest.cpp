@@ -22,13 +22,13 @@ quint16 portaLivre()
 }
 
 // Writes without blocking the event loop the source under test runs on.
-bool envia(QTcpSocket& s, const QByteArray& dados)
+bool envia(QTcpSocket& s, const QByteArray& dados, int ms = 20000)
 {
     s.write(dados);
     return ParPty::espera([&] {
         s.flush();
         return s.bytesToWrite() == 0;
-    }, 20000);
+    }, ms);
 }
 
 } // namespace
@@ -248,8 +248,9 @@ TEST_F(FonteTcpTest, ListenerSurvivesGarbageAndAnEndlessLine)
     ASSERT_TRUE(envia(*a, lixo + "\r\n"));
     // 10 MB without a line end: the line stops growing at the assembler's limit.
     const QByteArray longa(10 * 1024 * 1024, 'x');
-    ASSERT_TRUE(envia(*a, longa));
-    ASSERT_TRUE(ParPty::espera([&] { return captura->rede().conectada() && a->bytesToWrite() == 0; }));
+    // Under the sanitizers on a busy machine the 10 MB drain slowly: generous waits.
+    ASSERT_TRUE(envia(*a, longa, 120000));
+    ASSERT_TRUE(ParPty::espera([&] { return captura->rede().conectada() && a->bytesToWrite() == 0; }, 120000));
     ParPty::espera([] { return false; }, 200);
     EXPECT_LE(captura->montador().linha().size(), captura->montador().limiteLinha());
     EXPECT_EQ(gravadas(), 0);
