@@ -1,3 +1,4 @@
+#include "support/RodaCli.h"
 #include "utilities/PastaUtilitarios.h"
 
 #include <QDir>
@@ -10,22 +11,11 @@ using quelta::teste::PastaUtilitarios;
 
 namespace {
 
-struct Saida
-{
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = quelta::teste::SaidaCli;
 
 Saida roda(const QStringList& argumentos)
 {
-    QProcess p;
-    p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return quelta::teste::rodaCli(argumentos);
 }
 
 // A program folder with calls on three days, closed so only the command line has it.

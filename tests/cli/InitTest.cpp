@@ -2,6 +2,7 @@
 #include "data/Demo.h"
 #include "support/BaseTeste.h"
 #include "support/MensagensGravadas.h"
+#include "support/RodaCli.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,28 +19,15 @@ using namespace quelta;
 
 namespace {
 
-struct Saida
-{
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = quelta::teste::SaidaCli;
 
 // Runs the real quelta-cli, as a newcomer or a script would.
 Saida roda(const QStringList& argumentos, const QString& home = QString())
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QUELTA_HOME"));
+    QProcessEnvironment env = quelta::teste::ambienteSem({"QUELTA_HOME"});
     if (!home.isEmpty())
         env.insert(QStringLiteral("QUELTA_HOME"), home);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return quelta::teste::rodaCli(argumentos, {}, env);
 }
 
 QByteArray conteudo(const QString& arquivo)
@@ -66,18 +54,18 @@ protected:
     // init's arguments for a new folder and the database it will name.
     QStringList init(const QString& pasta, QString* banco)
     {
-        if (!teste::BaseTeste::postgres()) {
+        if (!quelta::teste::BaseTeste::postgres()) {
             *banco = pasta + QStringLiteral("/dados/Bilvora.mdb");
             return {QStringLiteral("init"), QStringLiteral("--home"), pasta};
         }
-        bases.push_back(std::make_unique<teste::BaseTeste>(raiz.path()));
+        bases.push_back(std::make_unique<quelta::teste::BaseTeste>(raiz.path()));
         EXPECT_TRUE(bases.back()->erro().isEmpty()) << bases.back()->erro().toStdString();
         *banco = bases.back()->endereco();
         return {QStringLiteral("init"), QStringLiteral("--home"), pasta, QStringLiteral("--database"), *banco};
     }
     QTemporaryDir raiz;
-    std::vector<std::unique_ptr<teste::BaseTeste>> bases;
-    teste::MensagensGravadas mensagens;
+    std::vector<std::unique_ptr<quelta::teste::BaseTeste>> bases;
+    quelta::teste::MensagensGravadas mensagens;
 };
 
 TEST_F(InitTest, DemoFolderOpensLikeTheProgramOpensIt)

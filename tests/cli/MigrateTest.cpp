@@ -2,6 +2,7 @@
 #include "data/Esquema.h"
 #include "support/BaseTeste.h"
 #include "support/MensagensGravadas.h"
+#include "support/RodaCli.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +15,11 @@ using namespace quelta;
 
 namespace {
 
-struct Saida
-{
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = quelta::teste::SaidaCli;
 
 Saida roda(const QStringList& argumentos)
 {
-    QProcess p;
-    p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(180000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return quelta::teste::rodaCli(argumentos);
 }
 
 // Every row of a table with its address, each value as text (a date is its
@@ -118,7 +108,7 @@ protected:
                                        {QString::fromLatin1(nome)})
                             .ok());
         ASSERT_TRUE(origem.executa(QStringLiteral("DELETE FROM agenda WHERE NOME = 'SEGUNDO'")).ok());
-        destino = std::make_unique<teste::BaseTeste>(pasta.path());
+        destino = std::make_unique<quelta::teste::BaseTeste>(pasta.path());
         ASSERT_TRUE(destino->erro().isEmpty()) << destino->erro().toStdString();
     }
 
@@ -132,8 +122,8 @@ protected:
     QString home;
     QString arquivo;
     Banco origem;
-    std::unique_ptr<teste::BaseTeste> destino;
-    teste::MensagensGravadas mensagens;
+    std::unique_ptr<quelta::teste::BaseTeste> destino;
+    quelta::teste::MensagensGravadas mensagens;
 };
 
 TEST_F(MigracaoServidor, ADemoFolderMovesAcrossWithIdenticalRows)
@@ -184,7 +174,7 @@ TEST_F(MigracaoServidor, ADatabaseInUseOrARowThatCannotMoveChangesNothing)
     EXPECT_EQ(ini(), antes);
 
     // A day that does not exist, kept as text by the file, has no place in a date column.
-    teste::BaseTeste vazio(pasta.path());
+    quelta::teste::BaseTeste vazio(pasta.path());
     ASSERT_TRUE(origem.executa(QStringLiteral("UPDATE chamsai SET DATA = '2026-02-30' WHERE rowid = 7")).ok());
     s = roda({QStringLiteral("migrate"), QStringLiteral("--home"), home, QStringLiteral("--to"), vazio.endereco()});
     EXPECT_EQ(s.codigo, 1);

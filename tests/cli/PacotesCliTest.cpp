@@ -3,6 +3,7 @@
 #include "support/MensagensGravadas.h"
 #include "support/ParPty.h"
 #include "tariff/PacotesTeste.h"
+#include "support/RodaCli.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,25 +15,11 @@ using namespace quelta;
 
 namespace {
 
-struct Saida
-{
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = quelta::teste::SaidaCli;
 
 Saida roda(const QStringList& argumentos)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QUELTA_HOME"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return quelta::teste::rodaCli(argumentos, {}, quelta::teste::ambienteSem({"QUELTA_HOME"}));
 }
 
 // A demonstration program folder made by the real `init --demo`.
@@ -53,7 +40,7 @@ protected:
 
     void escreve(const QString& nome, const char* colunas, const QList<QVariantList>& linhas)
     {
-        teste::escreveDbase(home() + QLatin1Char('/') + nome, teste::colunasDbase(colunas), linhas);
+        quelta::teste::escreveDbase(home() + QLatin1Char('/') + nome, quelta::teste::colunasDbase(colunas), linhas);
     }
 
     QVariant escalar(const QString& sql)
@@ -64,7 +51,7 @@ protected:
     }
 
     QTemporaryDir raiz;
-    teste::MensagensGravadas mensagens;
+    quelta::teste::MensagensGravadas mensagens;
     std::unique_ptr<Ambiente> ambiente;
 };
 
@@ -154,7 +141,7 @@ TEST(PastaNova, APlainFolderCanGenerateItsArea)
     Saida s = roda({QStringLiteral("init"), QStringLiteral("--home"), home});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("Gerador de Área"))) << s.out.toStdString();
-    teste::MensagensGravadas mensagens;
+    quelta::teste::MensagensGravadas mensagens;
     {
         Ambiente a(home, mensagens);
         ASSERT_TRUE(a.AbriConexao());
@@ -175,7 +162,7 @@ TEST(PastaNova, APlainFolderCanGenerateItsArea)
 
 TEST_F(PacotesCliTest, TheCollectorLoadsPackagesAndSaysSoOnStandardError)
 {
-    teste::ParPty pty;
+    quelta::teste::ParPty pty;
     ASSERT_TRUE(pty.pronto());
     QProcess p;
     QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
@@ -186,7 +173,7 @@ TEST_F(PacotesCliTest, TheCollectorLoadsPackagesAndSaysSoOnStandardError)
     ASSERT_TRUE(p.waitForStarted());
     QByteArray erros;
     auto espera = [&](const char* texto) {
-        return teste::ParPty::espera(
+        return quelta::teste::ParPty::espera(
             [&] {
                 erros += p.readAllStandardError();
                 return erros.contains(texto);

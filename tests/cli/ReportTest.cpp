@@ -1,32 +1,20 @@
+#include "support/RodaCli.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Saida
-{
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using Saida = quelta::teste::SaidaCli;
 
 // A server without a screen: no X, no Wayland.
 Saida roda(const QString& programa, const QStringList& argumentos)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUELTA_HOME"})
-        env.remove(QString::fromLatin1(v));
-    p.setProcessEnvironment(env);
-    p.start(programa, argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(180000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return quelta::teste::rodaCli(argumentos, {},
+                          quelta::teste::ambienteSem({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUELTA_HOME"}),
+                          programa);
 }
 
 Saida cli(const QStringList& argumentos)
