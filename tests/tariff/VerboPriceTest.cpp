@@ -2,6 +2,7 @@
 #include "data/Esquema.h"
 #include "support/BaseTeste.h"
 #include "support/OutroPrograma.h"
+#include "support/RodaCli.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,22 +51,11 @@ protected:
         ini.write(arquivo.toUtf8() + "\n");
     }
 
-    struct Saida
-    {
-        int codigo;
-        QString out, err;
-    };
+    using Saida = quelta::teste::SaidaCli;
 
     Saida roda(const QStringList& argumentos, const QByteArray& entrada = {})
     {
-        QProcess p;
-        p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-        EXPECT_TRUE(p.waitForStarted());
-        p.write(entrada);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return quelta::teste::rodaCli(argumentos, entrada);
     }
 
     QStringList base() const { return {QStringLiteral("price"), QStringLiteral("--home"), pasta.path()}; }

@@ -2,6 +2,7 @@
 #include "data/Esquema.h"
 #include "data/Money.h"
 #include "data/Registros.h"
+#include "support/RodaCli.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,22 +75,11 @@ protected:
         ini.write(arquivo.toUtf8() + "\n");
     }
 
-    struct Saida
-    {
-        int codigo;
-        QString out, err;
-    };
+    using Saida = quelta::teste::SaidaCli;
 
     Saida roda(const QStringList& argumentos, const QByteArray& stdinTexto = {})
     {
-        QProcess p;
-        p.start(QStringLiteral(QUELTA_CLI_PATH), argumentos);
-        EXPECT_TRUE(p.waitForStarted());
-        p.write(stdinTexto);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return quelta::teste::rodaCli(argumentos, stdinTexto);
     }
 
     QStringList home(const char* verbo) const { return {QString::fromLatin1(verbo), QStringLiteral("--home"), pasta.path()}; }
